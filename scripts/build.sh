@@ -1,0 +1,10 @@
+#!/bin/sh
+# Configures and builds into build/ (or $TESSALINE_BUILD_DIR).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TESSALINE_BUILD_DIR:-$root/build}
+export CCACHE_BASEDIR="$root"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -- -j"$(nproc)"

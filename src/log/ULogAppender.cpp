@@ -1,0 +1,95 @@
+#include "log/ULogAppender.h"
+
+#include "app/UException.h"
+#include "app/UTextEncoding.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace tessaline {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int AppendsBetweenCapChecks = 1000;
+
+QMutex &LogFileLock() {
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
+
+QString LogLevelPrefix(TLogLevel level) {
+    switch (level) {
+    case TLogLevel::Debug:
+        return QStringLiteral("[debug]\t");
+    case TLogLevel::Info:
+        return QStringLiteral("[info]\t");
+    case TLogLevel::Warn:
+        return QStringLiteral("[warn]\t");
+    case TLogLevel::Error:
+        return QStringLiteral("[error]\t");
+    case TLogLevel::Fatal:
+        return QStringLiteral("[fatal]\t");
+    }
+    return QString();
+}
+
+QString LogTimeStamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+}
+
+void AppendLogLine(const QString &fileName, const QString &text) {
+    if (fileName.isEmpty())
+        return;
+    QMutexLocker locker(&LogFileLock());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray line = EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf);
+    if (file.write(line) != line.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void TFileLogAppender::Append(const QString &text) {
+    AppendLogLine(m_fileName, text);
+}
+
+void TMemoryLogAppender::Append(const QString &text) {
+    m_lines.append(LogTimeStamp() + QLatin1Char('\t') + text);
+    if (m_maxChars == 0)
+        return;
+    if (m_appendsSinceCheck >= AppendsBetweenCapChecks) {
+        m_appendsSinceCheck = 0;
+        TrimToCap();
+    } else {
+        ++m_appendsSinceCheck;
+    }
+}
+
+QString TMemoryLogAppender::GetText() const {
+    QString text;
+    for (const QString &line : m_lines)
+        text += line + CrLf;
+    return text;
+}
+
+void TMemoryLogAppender::Clear() {
+    m_lines.clear();
+}
+
+void TMemoryLogAppender::TrimToCap() {
+    const QString text = GetText();
+    if (text.size() <= m_maxChars)
+        return;
+    QString kept = QStringLiteral("......") + text.right(m_maxChars - 6);
+    // The joined text ends with CR LF; dropping the empty piece after it keeps GetText exact.
+    if (kept.endsWith(CrLf))
+        kept.chop(CrLf.size());
+    m_lines = kept.split(CrLf);
+}
+
+} // namespace tessaline

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+// Each test program runs with its own throw-away home, so that no test touches the real user's
+// settings, application data or documents.
+int main(int argc, char **argv) {
+    std::setlocale(LC_ALL, "");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessaline-test-XXXXXX"));
+    const QByteArray homePath = home.path().toLocal8Bit();
+    setenv("HOME", homePath.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (homePath + "/Documents").constData(), 1);
+    QDir().mkpath(home.path() + QStringLiteral("/Documents"));
+
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

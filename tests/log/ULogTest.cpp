@@ -1,0 +1,114 @@
+#include "log/ULog.h"
+#include "log/ULogAppender.h"
+#include "app/UException.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using namespace tessaline;
+using tessaline::test::NewTempFolder;
+using tessaline::test::ReadBytes;
+
+namespace {
+
+// "[yyyy-mm-dd hh:mm:ss:zzz] "
+const QString StampPattern = QStringLiteral(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] )");
+
+} // namespace
+
+TEST(LogLevel, PrefixesEndWithTab) {
+    EXPECT_EQ(LogLevelPrefix(TLogLevel::Debug), QStringLiteral("[debug]\t"));
+    EXPECT_EQ(LogLevelPrefix(TLogLevel::Info), QStringLiteral("[info]\t"));
+    EXPECT_EQ(LogLevelPrefix(TLogLevel::Warn), QStringLiteral("[warn]\t"));
+    EXPECT_EQ(LogLevelPrefix(TLogLevel::Error), QStringLiteral("[error]\t"));
+    EXPECT_EQ(LogLevelPrefix(TLogLevel::Fatal), QStringLiteral("[fatal]\t"));
+}
+
+TEST(FileLogAppender, WritesStampedPrefixedLinesWithCrLfAndFiltersByLevel) {
+    const QString file = NewTempFolder(QStringLiteral("log")) + QStringLiteral("/run.log");
+    TFileLogAppender appender(file);
+    appender.SetLevelInfo();
+    TLogger &logger = TLog::GetLogger(QStringLiteral("file-test"));
+    logger.AddAppender(&appender);
+    logger.Debug(QStringLiteral("not written"));
+    logger.Info(QStringLiteral("start execute sql."));
+    logger.Error(QStringLiteral("exception: Größe ✓"));
+    logger.RemoveAppender(&appender);
+    logger.Info(QStringLiteral("after removal"));
+
+    const QString text = QString::fromUtf8(ReadBytes(file));
+    const QRegularExpression expected(QStringLiteral("^") + StampPattern +
+                                      QStringLiteral(R"(\[info\]\tstart execute sql\.\r\n)") + StampPattern +
+                                      QStringLiteral("\\[error\\]\\texception: Größe ✓\\r\\n$"));
+    EXPECT_TRUE(expected.match(text).hasMatch()) << text.toStdString();
+}
+
+TEST(FileLogAppender, EmptyFileNameWritesNothingAndUnwritablePathThrows) {
+    TFileLogAppender silent{QString()};
+    EXPECT_NO_THROW(silent.Append(QStringLiteral("[info]\tnothing")));
+
+    TFileLogAppender broken(NewTempFolder(QStringLiteral("log")) + QStringLiteral("/missing/dir/run.log"));
+    EXPECT_THROW(broken.Append(QStringLiteral("[info]\tx")), Exception);
+}
+
+TEST(Log, LoggerNamesIgnoreCaseAndLoggerWithoutAppendersDoesNothing) {
+    EXPECT_EQ(&TLog::GetLogger(QStringLiteral("cmdline")), &TLog::GetLogger(QStringLiteral("CmdLine")));
+    EXPECT_EQ(&TLog::CmdLine(), &TLog::GetLogger(QStringLiteral("CMDLINE")));
+    EXPECT_EQ(&TLog::Global(), &TLog::GetLogger(QStringLiteral("global")));
+    EXPECT_NO_THROW(TLog::GetLogger(QStringLiteral("empty")).Error(QStringLiteral("x")));
+}
+
+TEST(Log, DebugMessageReachesDebugMemoryLogButNotErrorLevelFile) {
+    TMemoryLogAppender &memory = TLog::InstallDebugMemoryLog();
+    EXPECT_EQ(&memory, TLog::DebugMemoryLog());
+    EXPECT_EQ(&memory, &TLog::InstallDebugMemoryLog()) << "installed once";
+    const QString file = NewTempFolder(QStringLiteral("log")) + QStringLiteral("/exception.log");
+    TFileLogAppender exceptionLog(file);
+    exceptionLog.SetLevelError();
+    TLog::Global().AddAppender(&exceptionLog);
+    TLog::Global().Debug(QStringLiteral("debug-only message"));
+    TLog::Global().Error(QStringLiteral("error message"));
+    TLog::Global().RemoveAppender(&exceptionLog);
+
+    const QString memoryText = memory.GetText();
+    EXPECT_TRUE(memoryText.contains(QStringLiteral("\t[debug]\tdebug-only message\r\n")));
+    EXPECT_TRUE(memoryText.contains(QStringLiteral("\t[error]\terror message\r\n")));
+    const QString fileText = QString::fromUtf8(ReadBytes(file));
+    EXPECT_FALSE(fileText.contains(QStringLiteral("debug-only")));
+    EXPECT_TRUE(fileText.contains(QStringLiteral("] [error]\terror message\r\n")));
+}
+
+TEST(MemoryLogAppender, CapIsCheckedOnEvery1001stAppend) {
+    TMemoryLogAppender appender(1024);
+    const QString line(100, QLatin1Char('x'));
+    for (int i = 1; i <= 1000; ++i)
+        appender.Append(line);
+    EXPECT_EQ(appender.Lines().size(), 1000) << "no check before the 1,001st append";
+
+    appender.Append(QStringLiteral("last"));
+    const QString text = appender.GetText();
+    EXPECT_EQ(text.size(), 1024);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("......")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\tlast\r\n")));
+
+    // The counter starts again: the next check is 1,001 appends later.
+    for (int i = 1; i <= 1000; ++i)
+        appender.Append(line);
+    EXPECT_GT(appender.GetText().size(), 1024);
+    appender.Append(line);
+    EXPECT_EQ(appender.GetText().size(), 1024);
+}
+
+TEST(MemoryLogAppender, LineIsStampTabTextAndZeroCapNeverTrims) {
+    TMemoryLogAppender appender(0);
+    const QString line(100, QLatin1Char('y'));
+    for (int i = 0; i < 2000; ++i)
+        appender.Append(line);
+    EXPECT_EQ(appender.Lines().size(), 2000);
+    const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\ty{100}$)"));
+    EXPECT_TRUE(form.match(appender.Lines().first()).hasMatch()) << appender.Lines().first().toStdString();
+    appender.Clear();
+    EXPECT_TRUE(appender.GetText().isEmpty());
+}
