@@ -1,0 +1,1 @@
+# Settings storage and system utilities, one pair per line.

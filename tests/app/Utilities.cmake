@@ -1,0 +1,1 @@
+# Tests of the settings storage and system utilities.
