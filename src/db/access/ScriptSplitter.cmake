@@ -1,0 +1,1 @@
+# Statement splitting of scripts, one pair per line.
