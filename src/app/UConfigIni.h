@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaline {
+
+//! The optional settings file: GetAppDataFolder("Tessaline") + "config.ini". The program never
+//! writes it.
+QString GetConfigIniFileName();
+
+//! One key of config.ini, read from the file at the moment of the call; a missing file or key
+//! gives the default.
+QString ReadConfigString(const QString &section, const QString &key, const QString &defaultValue);
+int ReadConfigInteger(const QString &section, const QString &key, int defaultValue);
+
+//! Rows fetched per round trip: "DBRead"/"ReadBuffer", default 50; when that yields 50 the older
+//! "Unload"/"ReadBuffer" is read instead. The range check is the caller's.
+int GetReadBufferSetting();
+
+//! "DBImport"/"DefaultFieldType": the column type for a column whose type cannot be mapped; empty
+//! unless set.
+QString GetDefaultFieldType();
+
+} // namespace tessaline
