@@ -1,0 +1,10 @@
+#include "app/UAppGlobals.h"
+
+namespace tessaline {
+
+TAppGlobals &AppGlobals() {
+    static TAppGlobals globals;
+    return globals;
+}
+
+} // namespace tessaline

@@ -1,0 +1,51 @@
+#include "app/UConvertApp.h"
+
+#include "app/UAppGlobals.h"
+#include "app/UException.h"
+#include "app/UExceptionStat.h"
+#include "session/ULogonBatchFileCreator.h"
+#include "session/USessionManager.h"
+#include "session/USessionObjectFactory.h"
+
+namespace tessaline {
+
+TConvertApp::TConvertApp() {
+    if (s_instance)
+        throw TAbort();
+}
+
+TConvertApp::~TConvertApp() = default;
+
+TConvertApp *TConvertApp::Instance() {
+    auto *app = dynamic_cast<TConvertApp *>(s_instance);
+    if (!app)
+        throw Exception(QStringLiteral("TConvertApp not create."));
+    return app;
+}
+
+void TConvertApp::Initialize() {
+    s_instance = this;
+    try {
+        m_sessionObjectFactory = CreateSessionObjectFactory();
+        CreateDBObjects();
+        AppGlobals().SessionObjectFactory = m_sessionObjectFactory.get();
+        AppGlobals().UseStandardDateTimeText = UseStandardDateTimeText();
+        m_logonBatchFileCreator =
+            std::make_unique<TLogonBatchFileCreator>(GetSourceLogonOption(), GetDestLogonOption());
+        m_sessionManager = std::make_unique<TSessionManager>(m_logonBatchFileCreator.get());
+    } catch (const std::exception &e) {
+        TExceptionStat::ReportException(ExceptionMessage(e));
+        FreeInstance();
+        throw TAbort();
+    }
+}
+
+void TConvertApp::Shutdown() {
+    AppGlobals().SessionObjectFactory = nullptr;
+    m_sessionObjectFactory.reset();
+    FreeDBObjects();
+    m_sessionManager.reset();
+    m_logonBatchFileCreator.reset();
+}
+
+} // namespace tessaline

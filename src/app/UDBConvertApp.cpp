@@ -1,0 +1,142 @@
+#include "app/UDBConvertApp.h"
+
+#include "app/UAppGlobals.h"
+#include "app/UCmdLineArgs.h"
+#include "app/UConfigIni.h"
+#include "app/UDBConvertCmdLineProcessor.h"
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "db/UDBConvertObjectFactory.h"
+#include "db/UDBKindNames.h"
+#include "db/UDBObjectFactory.h"
+
+#include <QFileInfo>
+
+namespace tessaline {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString DBInfo(const TDBObjectFactory *factory) {
+    // The connection's version text arrives with the logon; until then a side counts as not connected.
+    return QString();
+}
+
+} // namespace
+
+QString ChooseDBKind(const TCmdLineArgs &args, const QString &argName, const QString &sectionName,
+                     const QString &configKey, const QString &defaultKind) {
+    QString kind = args.Value(argName);
+    const QString sessionFile = args.Value(QStringLiteral("session"));
+    if (kind.isEmpty() && !sessionFile.isEmpty() && QFileInfo::exists(sessionFile)) {
+        TMyIniFile session(sessionFile);
+        kind = session.ReadString(sectionName, QStringLiteral("DBType"), QString()).trimmed();
+    }
+    if (kind.isEmpty())
+        kind = ReadConfigString(QStringLiteral("App"), configKey, QString()).trimmed();
+    if (kind.isEmpty())
+        kind = defaultKind;
+    return GetClassPrefix(ExpandKindCode(kind));
+}
+
+TDBConvertApp::TDBConvertApp() = default;
+
+TDBConvertApp::~TDBConvertApp() = default;
+
+TDBConvertApp *TDBConvertApp::Instance() {
+    auto *app = dynamic_cast<TDBConvertApp *>(s_instance);
+    if (!app)
+        throw Exception(QStringLiteral("TDBConvertApp not create."));
+    return app;
+}
+
+void TDBConvertApp::InitSourceDBType() {
+    m_sourceDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("source_kind"),
+                                  QStringLiteral("SourceDB"), QStringLiteral("SourceKind"),
+                                  QStringLiteral("MsSql"));
+}
+
+void TDBConvertApp::InitDestDBType() {
+    m_destDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("target_kind"),
+                                QStringLiteral("TargetDB"), QStringLiteral("TargetKind"),
+                                QStringLiteral("Oracle"));
+}
+
+TDBObjectFactory *TDBConvertApp::DestDBObjectFactory() const {
+    return IsSameDB() ? m_sourceFactory.get() : m_destFactory.get();
+}
+
+void TDBConvertApp::CreateDBObjects() {
+    InitSourceDBType();
+    InitDestDBType();
+    if (!m_sourceDBType.isEmpty())
+        m_sourceFactory = std::make_unique<TDBObjectFactory>(m_sourceDBType);
+    if (!IsSameDB() && !m_destDBType.isEmpty())
+        m_destFactory = std::make_unique<TDBObjectFactory>(m_destDBType);
+    m_sourceConvertFactory = std::make_unique<TDBConvertObjectFactory>();
+    m_destConvertFactory = std::make_unique<TDBConvertObjectFactory>();
+    if (m_sourceFactory)
+        m_sourceConvertFactory->SetConnection(m_sourceFactory->GetConnection());
+    if (TDBObjectFactory *dest = DestDBObjectFactory())
+        m_destConvertFactory->SetConnection(dest->GetConnection());
+
+    TAppGlobals &globals = AppGlobals();
+    globals.SourceDBObjectFactory = m_sourceFactory.get();
+    globals.DestDBObjectFactory = DestDBObjectFactory();
+    globals.SourceConvertObjectFactory = m_sourceConvertFactory.get();
+    globals.DestConvertObjectFactory = m_destConvertFactory.get();
+}
+
+void TDBConvertApp::FreeDBObjects() {
+    TAppGlobals &globals = AppGlobals();
+    globals.SourceDBObjectFactory = nullptr;
+    globals.DestDBObjectFactory = nullptr;
+    globals.SourceConvertObjectFactory = nullptr;
+    globals.DestConvertObjectFactory = nullptr;
+    m_sourceFactory.reset();
+    m_destFactory.reset();
+    m_sourceConvertFactory.reset();
+    m_destConvertFactory.reset();
+}
+
+TDBLogonOption *TDBConvertApp::GetSourceLogonOption() const {
+    return nullptr;
+}
+
+TDBLogonOption *TDBConvertApp::GetDestLogonOption() const {
+    return nullptr;
+}
+
+bool TDBConvertApp::RunCmdLine() {
+    TDBConvertCmdLineProcessor processor;
+    processor.SetDBObjectFactories(m_sourceFactory.get(), DestDBObjectFactory());
+    processor.SetConvertObjectFactories(m_sourceConvertFactory.get(), m_destConvertFactory.get());
+    processor.SetSessionObjectFactory(SessionObjectFactory());
+    return processor.Execute();
+}
+
+void TDBConvertApp::GetSystemInfo(QString &text) const {
+    TConvertApp::GetSystemInfo(text);
+    // Only the sides that are connected report their server.
+    const QString source = DBInfo(m_sourceFactory.get());
+    if (!source.isEmpty())
+        text += CrLf + QStringLiteral("Source DB Version: ") + source;
+    const QString dest = DBInfo(DestDBObjectFactory());
+    if (!dest.isEmpty())
+        text += CrLf + QStringLiteral("Dest DB Version: ") + dest;
+}
+
+QString TDBConvertApp::GetSourceDBInfo() const {
+    const QString version = DBInfo(m_sourceFactory.get());
+    return version.isEmpty() ? QString()
+                             : QStringLiteral("DB Type: ") + m_sourceDBType + CrLf + QStringLiteral("Version: ") + version;
+}
+
+QString TDBConvertApp::GetDestDBInfo() const {
+    const QString version = DBInfo(DestDBObjectFactory());
+    return version.isEmpty() ? QString()
+                             : QStringLiteral("DB Type: ") + m_destDBType + CrLf + QStringLiteral("Version: ") + version;
+}
+
+} // namespace tessaline
