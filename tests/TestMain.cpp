@@ -18,6 +18,9 @@ int main(int argc, char **argv) {
     setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (homePath + "/Documents").constData(), 1);
     QDir().mkpath(home.path() + QStringLiteral("/Documents"));
+    // Values given from outside win.
+    setenv("TESSALINE_SOURCE_DIR", TESSALINE_SOURCE_DIR, 0);
+    setenv("TESSALINE_FIXTURE_DIR", TESSALINE_FIXTURE_DIR, 0);
 
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
