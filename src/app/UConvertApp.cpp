@@ -1,6 +1,7 @@
 #include "app/UConvertApp.h"
 
 #include "app/UAppGlobals.h"
+#include "app/UAppSettings.h"
 #include "app/UException.h"
 #include "app/UExceptionStat.h"
 #include "session/ULogonBatchFileCreator.h"
@@ -26,6 +27,7 @@ TConvertApp *TConvertApp::Instance() {
 void TConvertApp::Initialize() {
     s_instance = this;
     try {
+        AppSettings().Load();
         m_sessionObjectFactory = CreateSessionObjectFactory();
         CreateDBObjects();
         AppGlobals().SessionObjectFactory = m_sessionObjectFactory.get();
