@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/access/UScriptSplitter.h"
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+//! A statement with named parameters (":name") rewritten for ODBC.
+struct TParamSql {
+    //! The statement with "?" in place of every parameter.
+    QString Sql;
+    //! Distinct parameter names, in order of first appearance (compared without regard to case).
+    QStringList Names;
+    //! For every "?", in order, its index in Names.
+    std::vector<int> Positions;
+    //! Statements in the text, counted at ";" outside literals, quoted names and comments.
+    int StatementCount = 0;
+    //! The first word outside comments, lower-cased ("select", "with", "insert", ...).
+    QString FirstWord;
+};
+
+//! Finds the parameters of a statement: ":" followed by a letter or "_" and then letters, digits,
+//! "_", "$" or "#". Nothing inside string literals, quoted names ("..." and, for SQL Server,
+//! [...]), dollar-quoted and Oracle q'...' literals or comments counts, nor "::" (a cast) and ":="
+//! (an assignment). With replace false, the text stays as it is and no names are collected.
+TParamSql ParseParamSql(const QString &sql, TScriptDialect dialect, bool replace = true);
+
+} // namespace tessaline

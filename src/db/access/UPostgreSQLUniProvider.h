@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/access/UUniProvider.h"
+
+namespace tessaline {
+
+//! PostgreSQL through psqlODBC's Unicode driver. Results are read through a server cursor a block
+//! of rows at a time ("Fetch" provider option, default 100 rows), unless the provider option
+//! "FetchAll" is true; "SSLMode" passes the driver's sslmode.
+class TPostgreSQLUniProvider : public TUniProvider {
+public:
+    QString GetProviderName() const override { return QStringLiteral("PostgreSQL"); }
+    QString GetDriverKey() const override { return QStringLiteral("postgres"); }
+    QString DefaultDriver(const QStringList &installed) const override;
+    QString DriverInstallHint() const override;
+    QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
+
+    TScriptDialect ScriptDialect() const override { return TScriptDialect::PostgreSQL; }
+    QString ServerVersionSql() const override { return QStringLiteral("select version()"); }
+
+    // Types without a declared length are reported at the driver's default size.
+    bool TrustsColumnSizes() const override { return false; }
+    int MaxFractionDigits() const override { return 6; }
+    TFieldType FieldTypeOf(const TColumnDescription &column) const override;
+};
+
+} // namespace tessaline

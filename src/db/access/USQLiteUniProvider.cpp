@@ -1,0 +1,41 @@
+#include "db/access/USQLiteUniProvider.h"
+
+#include "db/access/UOdbc.h"
+#include "db/access/UUniConnection.h"
+
+namespace tessaline {
+
+QString TSQLiteUniProvider::DefaultDriver(const QStringList &installed) const {
+    return installed.contains(QStringLiteral("SQLite3"), Qt::CaseInsensitive) ? QStringLiteral("SQLite3")
+                                                                              : QString();
+}
+
+QString TSQLiteUniProvider::DriverInstallHint() const {
+    return QStringLiteral("looked for \"SQLite3\"; on Debian: apt-get install libsqliteodbc");
+}
+
+QString TSQLiteUniProvider::BuildConnectString(const TUniConnection &connection,
+                                               const QString &driver) const {
+    const QString file =
+        connection.Database().trimmed().isEmpty() ? connection.Server() : connection.Database();
+    return QStringLiteral("Driver=") + ConnectStringValue(driver) + QStringLiteral(";Database=") +
+           ConnectStringValue(file) + u';';
+}
+
+QString TSQLiteUniProvider::ServerVersionSql() const {
+    return QStringLiteral("select 'SQLite ' || sqlite_version()");
+}
+
+TFieldType TSQLiteUniProvider::FieldTypeOf(const TColumnDescription &column) const {
+    // The declared type decides, as SQLite's own type affinity does; every text is Unicode.
+    const QString name = column.TypeName.toLower();
+    if (name.contains(u"numeric") || name.contains(u"decimal"))
+        return ftFMTBcd;
+    if (name.contains(u"blob"))
+        return ftBlob;
+    if (name.contains(u"timestamp"))
+        return ftTimeStamp;
+    return UnicodeFieldTypeOf(column);
+}
+
+} // namespace tessaline

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/access/UUniProvider.h"
+
+namespace tessaline {
+
+//! A SQLite database file (the connection's database, else its server) through the SQLite3 ODBC
+//! driver. SQLite keeps any value in any column, so the sizes it reports are no limit.
+class TSQLiteUniProvider : public TUniProvider {
+public:
+    QString GetProviderName() const override { return QStringLiteral("SQLite"); }
+    QString GetDriverKey() const override { return QStringLiteral("sqlite"); }
+    QString DefaultDriver(const QStringList &installed) const override;
+    QString DriverInstallHint() const override;
+    QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
+
+    TScriptDialect ScriptDialect() const override { return TScriptDialect::SQLite; }
+    QString ServerVersionSql() const override;
+
+    bool TrustsColumnSizes() const override { return false; }
+    TFieldType FieldTypeOf(const TColumnDescription &column) const override;
+};
+
+} // namespace tessaline

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "db/access/UFieldTypes.h"
+#include "db/access/UScriptSplitter.h"
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+class TUniConnection;
+
+//! A result column as the driver describes it: what a provider names a field type from.
+struct TColumnDescription {
+    //! The server's type name as the driver reports it ("nvarchar", "NUMBER", "int4").
+    QString TypeName;
+    //! The ODBC SQL type code.
+    int SqlType = 0;
+    //! Characters, bytes or digits, as ODBC defines the column size; 0 when unknown or unlimited.
+    qint64 Size = 0;
+    //! Decimal digits: the scale of a number, the fraction digits of a time.
+    int Scale = 0;
+};
+
+//! One kind of database server reached through an ODBC driver: how a connection's settings become
+//! a connect string, and the habits of that server and driver that the access layer follows. The
+//! provider classes hold no state.
+class TUniProvider {
+public:
+    virtual ~TUniProvider() = default;
+
+    //! The connection's provider name: "SQL Server", "Oracle", "SQLite" or "PostgreSQL".
+    virtual QString GetProviderName() const = 0;
+    //! The key that names the provider's ODBC driver in config.ini, section [Drivers].
+    virtual QString GetDriverKey() const = 0;
+    //! The ODBC driver used when config.ini names none, from the installed drivers; empty when
+    //! none fits.
+    virtual QString DefaultDriver(const QStringList &installed) const = 0;
+    //! The drivers looked for and how to install one, for the error when none is installed.
+    virtual QString DriverInstallHint() const = 0;
+
+    //! The ODBC connect string of the connection's settings for the driver. It holds the password:
+    //! never log it (MaskConnectString).
+    virtual QString BuildConnectString(const TUniConnection &connection, const QString &driver) const = 0;
+    //! Throws Exception for settings that the driver cannot honour, before any connect.
+    virtual void CheckSettings(const TUniConnection &connection) const;
+
+    virtual TScriptDialect ScriptDialect() const = 0;
+    //! A statement whose first column of the first row is the server's full version text.
+    virtual QString ServerVersionSql() const = 0;
+
+    virtual QString SavepointSql(const QString &name) const;
+    virtual QString RollbackToSavepointSql(const QString &name) const;
+    //! Empty where the server has no statement to release a savepoint.
+    virtual QString ReleaseSavepointSql(const QString &name) const;
+
+    //! True when the connection serves one open result at a time, so that a result has to be read
+    //! to its end before another statement runs.
+    virtual bool SingleActiveResult(const TUniConnection &connection) const;
+    //! False when a value may be longer than the size the driver reports for its column.
+    virtual bool TrustsColumnSizes() const { return true; }
+    //! Fraction digits of the timestamps the server stores; parameters are rounded to them.
+    virtual int MaxFractionDigits() const { return 9; }
+    //! Texts of more characters are sent as long data (in pieces at execution).
+    virtual int LongTextLength() const { return 16000; }
+    //! Whether a text parameter of the field type ftString is declared as a narrow (non-Unicode)
+    //! text; the server then compares it with narrow columns without converting them.
+    virtual bool NarrowStringParameters() const { return false; }
+    //! Whether long parameters are declared as a variable type of unlimited size (SQL Server's
+    //! "max" types) instead of the ODBC long types.
+    virtual bool LongParametersAsMaxTypes() const { return false; }
+
+    //! The field type of a result column.
+    virtual TFieldType FieldTypeOf(const TColumnDescription &column) const;
+    //! The base class's field type, with text types as Unicode text: for servers whose text is
+    //! Unicode whatever the column's type.
+    TFieldType UnicodeFieldTypeOf(const TColumnDescription &column) const;
+
+    //! A value as a connect string can hold it: in braces, with "}" doubled, when it holds a
+    //! character that would end or change the entry.
+    static QString ConnectStringValue(const QString &value);
+    //! The connect string with the value of every PWD entry replaced by "***".
+    static QString MaskConnectString(const QString &connectString);
+};
+
+//! The provider of a provider name or kind name ("SQL Server", "MsSql", "Oracle", "SQLite",
+//! "PostgreSQL", "Postgres"), compared without regard to case. Throws Exception for any other name.
+std::unique_ptr<TUniProvider> CreateUniProvider(const QString &providerName);
+
+//! The ODBC driver of a provider: the configured name when there is one, else the provider's
+//! default among the installed drivers. Throws Exception naming the driver and how to install it
+//! when it is not installed.
+QString ResolveOdbcDriver(const TUniProvider &provider, const QString &configured,
+                          const QStringList &installed);
+
+} // namespace tessaline
