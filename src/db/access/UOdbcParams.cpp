@@ -158,6 +158,7 @@ void TParamBuffer::Reset() {
     m_positions.clear();
     m_boundTo = SQL_NULL_HSTMT;
     m_boundBuffer = nullptr;
+    m_boundRow = -1;
     m_hasLongData = false;
     m_rowSelected = false;
 }
@@ -295,17 +296,8 @@ void TParamBuffer::Bind(SQLHSTMT statement, const TUniParams &params, const std:
         CheckOdbc(SQLSetStmtAttrW(statement, SQL_ATTR_PARAM_BIND_TYPE,
                                   reinterpret_cast<SQLPOINTER>(SQLULEN(rowSize)), 0),
                   SQL_HANDLE_STMT, statement);
-        CheckOdbc(SQLSetStmtAttrW(statement, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &m_offset, 0), SQL_HANDLE_STMT,
-                  statement);
-        char *base = m_buffer.data();
-        for (std::size_t p = 0; p < positions.size(); ++p) {
-            const TSlot &slot = m_slots[std::size_t(positions[p])];
-            CheckOdbc(SQLBindParameter(statement, SQLUSMALLINT(p + 1), SQL_PARAM_INPUT, slot.CType,
-                                       slot.SqlType, slot.ColumnSize, slot.Digits, base + slot.ValueOffset,
-                                       slot.LongData ? 0 : slot.ElementSize,
-                                       reinterpret_cast<SQLLEN *>(base + slot.IndicatorOffset)),
-                      SQL_HANDLE_STMT, statement);
-        }
+        m_boundRow = -1;
+        BindRow(statement, 0);
         m_boundTo = statement;
         m_boundBuffer = m_buffer.data();
     }
@@ -405,8 +397,24 @@ void TParamBuffer::Fill(const TUniParams &params, int rows, const TUniProvider &
     }
 }
 
+void TParamBuffer::BindRow(SQLHSTMT statement, int row) {
+    // Not every driver honours a bind offset, so a row of its own is bound by its addresses.
+    if (row == m_boundRow)
+        return;
+    char *base = m_buffer.data() + std::size_t(row) * std::size_t(m_rowSize);
+    for (std::size_t p = 0; p < m_positions.size(); ++p) {
+        const TSlot &slot = m_slots[std::size_t(m_positions[p])];
+        CheckOdbc(SQLBindParameter(statement, SQLUSMALLINT(p + 1), SQL_PARAM_INPUT, slot.CType, slot.SqlType,
+                                   slot.ColumnSize, slot.Digits, base + slot.ValueOffset,
+                                   slot.LongData ? 0 : slot.ElementSize,
+                                   reinterpret_cast<SQLLEN *>(base + slot.IndicatorOffset)),
+                  SQL_HANDLE_STMT, statement);
+    }
+    m_boundRow = row;
+}
+
 void TParamBuffer::SelectAll(SQLHSTMT statement, SQLUSMALLINT *statuses, SQLULEN *processed) {
-    m_offset = 0;
+    BindRow(statement, 0);
     m_rowSelected = false;
     const SQLULEN rows = m_rowSize > 0 ? SQLULEN(m_buffer.size()) / SQLULEN(m_rowSize) : 1;
     CheckOdbc(SQLSetStmtAttrW(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0),
@@ -417,7 +425,7 @@ void TParamBuffer::SelectAll(SQLHSTMT statement, SQLUSMALLINT *statuses, SQLULEN
 }
 
 void TParamBuffer::SelectRow(SQLHSTMT statement, int row) {
-    m_offset = SQLULEN(row) * SQLULEN(m_rowSize);
+    BindRow(statement, row);
     if (m_rowSelected && m_selectedOn == statement)
         return;
     m_rowSelected = true;

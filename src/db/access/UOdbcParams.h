@@ -50,13 +50,15 @@ public:
 
 private:
     void Fill(const TUniParams &params, int rows, const TUniProvider &provider);
+    void BindRow(SQLHSTMT statement, int row);
 
     std::vector<TSlot> m_slots;
     std::vector<int> m_classes;
     std::vector<int> m_positions;
     std::vector<char> m_buffer;
     SQLLEN m_rowSize = 0;
-    SQLULEN m_offset = 0;
+    // The row whose addresses the parameters are bound to.
+    int m_boundRow = -1;
     SQLHSTMT m_boundTo = SQL_NULL_HSTMT;
     const char *m_boundBuffer = nullptr;
     bool m_hasLongData = false;

@@ -18,6 +18,10 @@ public:
     TScriptDialect ScriptDialect() const override { return TScriptDialect::PostgreSQL; }
     QString ServerVersionSql() const override { return QStringLiteral("select version()"); }
 
+    bool CountsResultRows() const override { return true; }
+    // The driver wraps every statement in a savepoint of its own (and releases savepoints set by
+    // other statements with it).
+    bool UndoesFailedStatements() const override { return true; }
     // Types without a declared length are reported at the driver's default size.
     bool TrustsColumnSizes() const override { return false; }
     int MaxFractionDigits() const override { return 6; }

@@ -59,6 +59,12 @@ public:
     //! True when the connection serves one open result at a time, so that a result has to be read
     //! to its end before another statement runs.
     virtual bool SingleActiveResult(const TUniConnection &connection) const;
+    //! Whether a statement that fails inside a transaction leaves no change behind, a statement run
+    //! for a parameter array included; otherwise a savepoint guards such a statement.
+    virtual bool UndoesFailedStatements() const { return false; }
+    //! Whether the driver's row count of a result that returns rows is its number of rows (when
+    //! it is not -1).
+    virtual bool CountsResultRows() const { return false; }
     //! False when a value may be longer than the size the driver reports for its column.
     virtual bool TrustsColumnSizes() const { return true; }
     //! Fraction digits of the timestamps the server stores; parameters are rounded to them.

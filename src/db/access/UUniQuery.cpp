@@ -206,7 +206,9 @@ void TUniQuery::ProcessResults(long code) {
         CheckOdbc(SQLNumResultCols(statement, &columns), SQL_HANDLE_STMT, statement);
         if (columns > 0) {
             SQLLEN count = -1;
-            SQLRowCount(statement, &count);
+            if (!Connection()->Provider().CountsResultRows() ||
+                !SQL_SUCCEEDED(SQLRowCount(statement, &count)))
+                count = -1;
             std::unique_ptr<TResultSet> result =
                 TResultSet::OpenCursor(statement, *Connection(), m_fetchRows);
             if (!several) {
@@ -289,7 +291,9 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
         if (rows == 1 || m_impl->Buffer.HasLongData()) {
             result = ExecuteRowByRow(rows);
         } else {
-            connection->ExecSQL(provider.SavepointSql(ArraySavepoint));
+            const bool savepoint = !provider.UndoesFailedStatements();
+            if (savepoint)
+                connection->ExecSQL(provider.SavepointSql(ArraySavepoint));
             m_impl->Statuses.assign(std::size_t(rows), StatusNotWritten);
             m_impl->Processed = 0;
             m_impl->Buffer.SelectAll(statement, m_impl->Statuses.data(), &m_impl->Processed);
@@ -339,11 +343,12 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
                 // The driver gave up on the whole array, or did not say which rows failed: undo
                 // it and run the rows one by one, so that exactly the bad rows fail.
                 SQLFreeStmt(statement, SQL_CLOSE);
-                connection->ExecSQL(provider.RollbackToSavepointSql(ArraySavepoint));
+                if (savepoint)
+                    connection->ExecSQL(provider.RollbackToSavepointSql(ArraySavepoint));
                 result = ExecuteRowByRow(rows);
             }
             const QString release = provider.ReleaseSavepointSql(ArraySavepoint);
-            if (!release.isEmpty())
+            if (savepoint && !release.isEmpty())
                 connection->ExecSQL(release);
         }
         if (ownTransaction)

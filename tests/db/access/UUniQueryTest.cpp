@@ -37,7 +37,12 @@ protected:
         TUniQuery query(m_connection.get());
         query.SetFetchRows(fetchRows);
         query.SetSQL(sql);
-        query.Open();
+        return ReadAllOf(query);
+    }
+
+    static QStringList ReadAllOf(TUniQuery &query) {
+        if (!query.Active())
+            query.Open();
         QStringList rows;
         for (; !query.Eof(); query.Next()) {
             QStringList values;
@@ -185,6 +190,225 @@ TEST_F(UniQuery, EveryFieldTypeRoundTripsUnchanged) {
         select.Next();
         EXPECT_TRUE(select.Eof());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UniQuery, NamedParametersRepeatAndStayOutOfLiteralsAndComments) {
+    CreateTable(QStringLiteral("params"), QStringLiteral("a integer, b varchar(40), c varchar(40)"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into params (a, b, c) -- :ignored in a comment\n"
+                                 "values (:a, ':a and :b stay text', /* :c */ :B)"));
+    ASSERT_EQ(insert.Params().Count(), 2);
+    insert.ParamByName(QStringLiteral("a")).SetAsInteger(7);
+    insert.ParamByName(QStringLiteral("b")).SetAsString(QStringLiteral("bee"));
+    insert.Execute();
+
+    TUniQuery select(m_connection.get());
+    select.SetSQL(QStringLiteral("select a, b, c from params where a = :a and a + :a = 14"));
+    ASSERT_EQ(select.Params().Count(), 1);
+    select.ParamByName(QStringLiteral("A")).SetAsInteger(7);
+    EXPECT_EQ(ReadAllOf(select), QStringList{QStringLiteral("7|:a and :b stay text|bee")});
+}
+
+TEST_F(UniQuery, PreparedStatementTakesNewValuesEveryRun) {
+    CreateTable(QStringLiteral("prepared"), QStringLiteral("id integer, v varchar(2000)"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into prepared (id, v) values (:id, :v)"));
+    insert.Prepare();
+    // Texts that outgrow the bound slot make the statement bind again; NULL in between.
+    const QStringList values = {QStringLiteral("a"), LongText(1500), QString(), QStringLiteral("bc"),
+                                LongText(40)};
+    for (int i = 0; i < values.size(); ++i) {
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+        if (values[i].isNull())
+            insert.ParamByName(QStringLiteral("v")).Clear();
+        else
+            insert.ParamByName(QStringLiteral("v")).SetAsWideString(values[i]);
+        insert.Execute();
+    }
+    EXPECT_TRUE(insert.Prepared());
+    QStringList expected;
+    for (int i = 0; i < values.size(); ++i)
+        expected.append(QString::number(i) + u'|' +
+                        (values[i].isNull() ? QStringLiteral("<null>") : values[i]));
+    EXPECT_EQ(ReadAll(QStringLiteral("select id, v from prepared order by id"), 50), expected);
+}
+
+TEST_F(UniQuery, BlockFetchReturnsExactlyTheRowsOfOneRowFetch) {
+    CreateTable(QStringLiteral("blocks"),
+                QStringLiteral("id integer, n numeric(12,2), t varchar(40), m text, d timestamp"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into blocks values (:id, :n, :t, :m, :d)"));
+    const int rows = 1000;
+    insert.Params().SetArraySize(rows);
+    for (int i = 0; i < rows; ++i) {
+        insert.ParamByName(QStringLiteral("id")).Item(i).SetAsInteger(i);
+        insert.ParamByName(QStringLiteral("n"))
+            .Item(i)
+            .SetAsDecimal(QString::number(i) + QStringLiteral(".25"));
+        if (i % 10 == 3)
+            insert.ParamByName(QStringLiteral("t")).Item(i).SetNull(ftWideString);
+        else
+            insert.ParamByName(QStringLiteral("t"))
+                .Item(i)
+                .SetAsWideString(QStringLiteral("Zeile ü %1").arg(i));
+        // Now and then a value far longer than any slot.
+        insert.ParamByName(QStringLiteral("m")).Item(i).SetAsMemo(LongText(i % 97 == 0 ? 70000 : i % 300));
+        insert.ParamByName(QStringLiteral("d"))
+            .Item(i)
+            .SetAsDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(i * 3600));
+    }
+    const TArrayExecuteResult result = insert.ExecuteArray(rows);
+    EXPECT_TRUE(result.Errors.isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("blocks")), rows);
+
+    const QString sql = QStringLiteral("select id, n, t, m, d from blocks order by id");
+    const QStringList oneByOne = ReadAll(sql, 1);
+    ASSERT_EQ(oneByOne.size(), rows);
+    for (int fetchRows : {7, 50, 1000, 4000})
+        EXPECT_TRUE(ReadAll(sql, fetchRows) == oneByOne) << "rows per fetch " << fetchRows;
+}
+
+TEST_F(UniQuery, ArrayInsertReportsTheRowsThatBreakTheKeyAndWritesTheOthers) {
+    CreateTable(QStringLiteral("keyed"), QStringLiteral("id integer primary key, v varchar(20)"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into keyed (id, v) values (:id, :v)"));
+    const QList<int> ids = {1, 2, 3, 2, 5, 6, 1, 8};
+    insert.Params().SetArraySize(int(ids.size()));
+    for (int i = 0; i < ids.size(); ++i) {
+        insert.ParamByName(QStringLiteral("id")).Item(i).SetAsInteger(ids[i]);
+        insert.ParamByName(QStringLiteral("v")).Item(i).SetAsString(QStringLiteral("row %1").arg(i));
+    }
+    // Inside a transaction of the caller, and in one of its own.
+    for (bool ownTransaction : {false, true}) {
+        SCOPED_TRACE(ownTransaction ? "own transaction" : "caller's transaction");
+        m_connection->ExecSQL(QStringLiteral("delete from keyed"));
+        if (!ownTransaction)
+            m_connection->StartTransaction();
+        const TArrayExecuteResult result = insert.ExecuteArray(int(ids.size()));
+        if (!ownTransaction)
+            m_connection->Commit();
+        ASSERT_EQ(result.Errors.size(), 2);
+        EXPECT_EQ(result.Errors[0].Row, 3);
+        EXPECT_EQ(result.Errors[1].Row, 6);
+        for (const TArrayRowError &error : result.Errors)
+            EXPECT_TRUE(error.Message.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive) ||
+                        error.Message.contains(QStringLiteral("duplicate key")))
+                << error.Message.toStdString();
+        EXPECT_EQ(result.RowsAffected, 6);
+        EXPECT_EQ(
+            ReadAll(QStringLiteral("select id, v from keyed order by id"), 50),
+            QStringList({QStringLiteral("1|row 0"), QStringLiteral("2|row 1"), QStringLiteral("3|row 2"),
+                         QStringLiteral("5|row 4"), QStringLiteral("6|row 5"), QStringLiteral("8|row 7")}));
+    }
+}
+
+TEST_F(UniQuery, AFailingRowInATransactionLeavesTheRowsBeforeAndAfterIt) {
+    CreateTable(QStringLiteral("one_by_one"), QStringLiteral("id integer primary key"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into one_by_one (id) values (:id)"));
+    insert.Prepare();
+    m_connection->StartTransaction();
+    for (int id : {1, 2, 2, 3}) {
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+        try {
+            insert.Execute();
+        } catch (const Exception &) {
+            EXPECT_EQ(id, 2);
+        }
+    }
+    m_connection->Commit();
+    // Seen from another connection: committed for real.
+    auto other = NewTestConnection();
+    TUniQuery check(other.get());
+    check.SetSQL(QStringLiteral("select id from one_by_one order by id"));
+    check.Open();
+    QStringList ids;
+    for (; !check.Eof(); check.Next())
+        ids.append(check.Fields(0).AsString());
+    EXPECT_EQ(ids, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_F(UniQuery, RollbackUndoesAndCommitKeeps) {
+    CreateTable(QStringLiteral("undo"), QStringLiteral("id integer"));
+    m_connection->StartTransaction();
+    EXPECT_TRUE(m_connection->InTransaction());
+    m_connection->ExecSQL(QStringLiteral("insert into undo values (1)"));
+    EXPECT_EQ(Count(QStringLiteral("undo")), 1);
+    m_connection->Rollback();
+    EXPECT_FALSE(m_connection->InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("undo")), 0);
+
+    m_connection->StartTransaction();
+    EXPECT_THROW(m_connection->StartTransaction(), Exception);
+    m_connection->ExecSQL(QStringLiteral("insert into undo values (2)"));
+    m_connection->Commit();
+    // A disconnect rolls back only what is not committed.
+    m_connection->StartTransaction();
+    m_connection->ExecSQL(QStringLiteral("insert into undo values (3)"));
+    m_connection->Disconnect();
+    m_connection->Connect();
+    EXPECT_EQ(ReadAll(QStringLiteral("select id from undo"), 50), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(UniQuery, RowCountsOfChangesAndResults) {
+    CreateTable(QStringLiteral("counted"), QStringLiteral("id integer"));
+    TUniQuery query(m_connection.get());
+    query.SetSQL(QStringLiteral("insert into counted values (1), (2), (3)"));
+    query.Execute();
+    EXPECT_EQ(query.RowsAffected(), 3);
+    // Touching no row is success with 0 rows.
+    query.SetSQL(QStringLiteral("update counted set id = 9 where id > 100"));
+    query.Execute();
+    EXPECT_EQ(query.RowsAffected(), 0);
+    query.SetSQL(QStringLiteral("delete from counted where id > 100"));
+    query.Execute();
+    EXPECT_EQ(query.RowsAffected(), 0);
+
+    query.SetSQL(QStringLiteral("select id from counted where id >= :min"));
+    query.ParamByName(QStringLiteral("min")).SetAsInteger(2);
+    query.SetFetchRows(1);
+    for (bool countQuery : {true, false}) {
+        query.SetQueryRecCount(countQuery);
+        query.Open();
+        EXPECT_EQ(query.RecordCount(), 2) << countQuery;
+        EXPECT_EQ(query.RecNo(), 1);
+    }
+    query.Close();
+    EXPECT_EQ(query.RecordCount(), 0);
+}
+
+TEST_F(UniQuery, TheLastResultOfSeveralStatementsIsTheResult) {
+    CreateTable(QStringLiteral("several"), QStringLiteral("id integer"));
+    TUniQuery query(m_connection.get());
+    query.SetParamCheck(false);
+    query.SetSQL(
+        QStringLiteral("insert into several values (1); select id from several; "
+                       "insert into several values (2); select id * 10 as x from several order by id"));
+    if (!TestingPostgres())
+        GTEST_SKIP() << "the SQLite driver runs only the first statement of a text";
+    query.Open();
+    EXPECT_EQ(query.FieldNames(), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(ReadAllOf(query), QStringList({QStringLiteral("10"), QStringLiteral("20")}));
+}
+
+TEST_F(UniQuery, ErrorsCarryTheDatabaseMessage) {
+    TUniQuery query(m_connection.get());
+    query.SetSQL(QStringLiteral("select * from no_such_table"));
+    try {
+        query.Open();
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("no_such_table"))) << e.what();
+        EXPECT_FALSE(e.Message().startsWith(u'[')) << e.what();
+    }
+    EXPECT_FALSE(query.Active());
+    query.SetSQL(QStringLiteral("delete from no_such_table"));
+    EXPECT_THROW(query.Open(), Exception);
+    EXPECT_THROW(query.FieldByName(QStringLiteral("x")), Exception);
 }
 
 } // namespace
