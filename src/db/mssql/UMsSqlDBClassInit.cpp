@@ -1,0 +1,15 @@
+#include "db/mssql/UMsSqlDBClassInit.h"
+
+#include "db/URttiUtil.h"
+#include "db/mssql/UMsSqlDBHelper.h"
+
+namespace tessaline {
+
+void RegisterMsSqlDBClasses() {
+    // One line per role, in this order: provider (SQLServerUniProvider.TSQLServerUniProvider), logon option,
+    // table creator, dialect, dictionary. The logon form needs widgets, so the window library registers
+    // UMsSqlLogonForm.TMsSqlLogonForm itself.
+    TRttiUtil::Register<TMsSqlDBHelper>();
+}
+
+} // namespace tessaline

@@ -1,0 +1,15 @@
+#include "db/oracle/UOracleDBClassInit.h"
+
+#include "db/URttiUtil.h"
+#include "db/oracle/UOracleDBHelper.h"
+
+namespace tessaline {
+
+void RegisterOracleDBClasses() {
+    // One line per role, in this order: provider (OracleUniProvider.TOracleUniProvider), logon option, table
+    // creator, dialect, dictionary. The logon form needs widgets, so the window library registers
+    // UOracleLogonForm.TOracleLogonForm itself.
+    TRttiUtil::Register<TOracleDBHelper>();
+}
+
+} // namespace tessaline

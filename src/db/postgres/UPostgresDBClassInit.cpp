@@ -1,0 +1,15 @@
+#include "db/postgres/UPostgresDBClassInit.h"
+
+#include "db/URttiUtil.h"
+#include "db/postgres/UPostgresDBHelper.h"
+
+namespace tessaline {
+
+void RegisterPostgresDBClasses() {
+    // One line per role, in this order: provider, logon option, table creator, dialect,
+    // dictionary. The logon form needs widgets, so the window library registers
+    // UPostgresLogonForm.TPostgresLogonForm itself.
+    TRttiUtil::Register<TPostgresDBHelper>();
+}
+
+} // namespace tessaline

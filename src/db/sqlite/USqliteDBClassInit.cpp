@@ -1,0 +1,15 @@
+#include "db/sqlite/USqliteDBClassInit.h"
+
+#include "db/URttiUtil.h"
+#include "db/sqlite/USqliteDBHelper.h"
+
+namespace tessaline {
+
+void RegisterSqliteDBClasses() {
+    // One line per role, in this order: provider, logon option, table creator, dialect,
+    // dictionary. The logon form needs widgets, so the window library registers
+    // USqliteLogonForm.TSqliteLogonForm itself.
+    TRttiUtil::Register<TSqliteDBHelper>();
+}
+
+} // namespace tessaline
