@@ -11,6 +11,8 @@ namespace tessaline {
 QString RunConsoleCommand(const QString &command, const QString &folder) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A command that reads its input must find it ended instead of waiting for ever.
+    process.setStandardInputFile(QProcess::nullDevice());
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
 #ifdef Q_OS_WIN
