@@ -1,14 +1,45 @@
+#include "app/UConvertApp.h"
+#include "app/UTessaline.h"
+#include "db/UDBClassInit.h"
 #include "log/ULog.h"
+#ifdef TESSALINE_WITH_GUI
+#include "workspace/UWindowMode.h"
+#endif
 
 #include <clocale>
 #include <memory>
 
 #include <QCoreApplication>
 
+using namespace tessaline;
+
 int main(int argc, char *argv[]) {
     // Without it unixODBC mangles non-ASCII statement text for drivers that lack wide entry points.
     std::setlocale(LC_ALL, "");
-    auto application = std::make_unique<QCoreApplication>(argc, argv);
-    tessaline::TLog::InstallDebugMemoryLog();
+    std::unique_ptr<QCoreApplication> application;
+#ifdef TESSALINE_WITH_GUI
+    if (!TApp::IsCmdLineArgs(argc)) {
+        application = std::make_unique<TWindowApplication>(argc, argv);
+        InstallWindowMode();
+    }
+#endif
+    if (!application) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+        // A command-line run writes nothing to the screen: Qt's own warnings go to the debug log.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            TLog::Global().Debug(message);
+        });
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaline"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+
+    TLog::InstallDebugMemoryLog();
+    InitDBClasses();
+    try {
+        TTessaline::Instance()->Run();
+    } catch (const TAbort &) {
+        // The start-up failure was reported already.
+    }
+    // The outcome of a run is in its logs; the exit code is always 0.
     return 0;
 }

@@ -18,9 +18,11 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString DBInfo(const TDBObjectFactory *factory) {
-    // The connection's version text arrives with the logon; until then a side counts as not connected.
-    return QString();
+QString DBInfo(const QString &kind, const TDBObjectFactory *factory) {
+    const QString version = ConnectedServerVersion(factory);
+    return version.isEmpty()
+               ? QString()
+               : QStringLiteral("DB Type: ") + kind + CrLf + QStringLiteral("Version: ") + version;
 }
 
 } // namespace
@@ -52,15 +54,15 @@ TDBConvertApp *TDBConvertApp::Instance() {
 }
 
 void TDBConvertApp::InitSourceDBType() {
-    m_sourceDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("source_kind"),
-                                  QStringLiteral("SourceDB"), QStringLiteral("SourceKind"),
-                                  QStringLiteral("MsSql"));
+    m_sourceDBType =
+        ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("source_kind"), QStringLiteral("SourceDB"),
+                     QStringLiteral("SourceKind"), QStringLiteral("MsSql"));
 }
 
 void TDBConvertApp::InitDestDBType() {
-    m_destDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("target_kind"),
-                                QStringLiteral("TargetDB"), QStringLiteral("TargetKind"),
-                                QStringLiteral("Oracle"));
+    m_destDBType =
+        ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("target_kind"), QStringLiteral("TargetDB"),
+                     QStringLiteral("TargetKind"), QStringLiteral("Oracle"));
 }
 
 TDBObjectFactory *TDBConvertApp::DestDBObjectFactory() const {
@@ -119,24 +121,20 @@ bool TDBConvertApp::RunCmdLine() {
 void TDBConvertApp::GetSystemInfo(QString &text) const {
     TConvertApp::GetSystemInfo(text);
     // Only the sides that are connected report their server.
-    const QString source = DBInfo(m_sourceFactory.get());
+    const QString source = ConnectedServerVersion(m_sourceFactory.get());
     if (!source.isEmpty())
         text += CrLf + QStringLiteral("Source DB Version: ") + source;
-    const QString dest = DBInfo(DestDBObjectFactory());
+    const QString dest = ConnectedServerVersion(DestDBObjectFactory());
     if (!dest.isEmpty())
         text += CrLf + QStringLiteral("Dest DB Version: ") + dest;
 }
 
 QString TDBConvertApp::GetSourceDBInfo() const {
-    const QString version = DBInfo(m_sourceFactory.get());
-    return version.isEmpty() ? QString()
-                             : QStringLiteral("DB Type: ") + m_sourceDBType + CrLf + QStringLiteral("Version: ") + version;
+    return DBInfo(m_sourceDBType, m_sourceFactory.get());
 }
 
 QString TDBConvertApp::GetDestDBInfo() const {
-    const QString version = DBInfo(DestDBObjectFactory());
-    return version.isEmpty() ? QString()
-                             : QStringLiteral("DB Type: ") + m_destDBType + CrLf + QStringLiteral("Version: ") + version;
+    return DBInfo(m_destDBType, DestDBObjectFactory());
 }
 
 } // namespace tessaline
