@@ -173,7 +173,7 @@ TResultSet::~TResultSet() {
 }
 
 std::unique_ptr<TResultSet> TResultSet::OpenCursor(SQLHSTMT statement, const TUniConnection &connection,
-                                                   int fetchRows) {
+                                                   int fetchRows, bool asText) {
     std::unique_ptr<TResultSet> result(new TResultSet());
     result->m_statement = statement;
     SQLSMALLINT count = 0;
@@ -195,8 +195,10 @@ std::unique_ptr<TResultSet> TResultSet::OpenCursor(SQLHSTMT statement, const TUn
         column.Size = static_cast<qint64>(size);
         column.Scale = scale;
         column.Nullable = nullable != SQL_NO_NULLS;
-        column.DataType = provider.FieldTypeOf({column.TypeName, sqlType, column.Size, column.Scale});
-        PlanColumn(column, sqlType, trustSizes);
+        column.DataType = asText
+                              ? ftWideString
+                              : provider.FieldTypeOf({column.TypeName, sqlType, column.Size, column.Scale});
+        PlanColumn(column, sqlType, trustSizes && !asText);
         result->m_columns.push_back(column);
     }
 

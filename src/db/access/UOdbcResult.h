@@ -83,9 +83,10 @@ private:
 class TResultSet {
 public:
     //! The result the statement's cursor stands on; binds its columns for blocks of fetchRows
-    //! rows (fewer where the driver cannot fetch long values from a block).
+    //! rows (fewer where the driver cannot fetch long values from a block). With asText every
+    //! column is read as text.
     static std::unique_ptr<TResultSet> OpenCursor(SQLHSTMT statement, const TUniConnection &connection,
-                                                  int fetchRows);
+                                                  int fetchRows, bool asText = false);
     //! A result built in memory with AddRow.
     explicit TResultSet(std::vector<TResultColumn> columns);
     TResultSet(const TResultSet &) = delete;

@@ -37,7 +37,7 @@ QString TOracleUniProvider::BuildConnectString(const TUniConnection &connection,
                                                const QString &driver) const {
     const QString serverText =
         connection.Server().trimmed().isEmpty() ? connection.Database() : connection.Server();
-    QString text = QStringLiteral("Driver=") + ConnectStringValue(driver) + u';';
+    QString text = DriverEntry(driver) + u';';
     text += QStringLiteral("DBQ=") + ConnectStringValue(ServerTextToDbq(serverText)) + u';';
     text += QStringLiteral("UID=") + ConnectStringValue(connection.Username()) + u';';
     text += QStringLiteral("PWD=") + ConnectStringValue(connection.Password()) + u';';

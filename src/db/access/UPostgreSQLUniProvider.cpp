@@ -17,7 +17,7 @@ QString TPostgreSQLUniProvider::DriverInstallHint() const {
 
 QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connection,
                                                    const QString &driver) const {
-    QString text = QStringLiteral("Driver=") + ConnectStringValue(driver) + u';';
+    QString text = DriverEntry(driver) + u';';
     text += QStringLiteral("Server=") + ConnectStringValue(connection.Server()) + u';';
     if (connection.Port() > 0)
         text += QStringLiteral("Port=") + QString::number(connection.Port()) + u';';

@@ -65,7 +65,7 @@ QString TSQLServerUniProvider::BuildConnectString(const TUniConnection &connecti
     // other than the default one still wins.
     const bool usePort = port > 0 && !server.contains(u',') && !(hasInstance && port == 1433);
 
-    QString text = Entry(QStringLiteral("Driver"), driver);
+    QString text = DriverEntry(driver) + u';';
     if (freeTds) {
         text += Entry(QStringLiteral("Server"), server);
         if (usePort)

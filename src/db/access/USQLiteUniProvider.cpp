@@ -18,8 +18,7 @@ QString TSQLiteUniProvider::BuildConnectString(const TUniConnection &connection,
                                                const QString &driver) const {
     const QString file =
         connection.Database().trimmed().isEmpty() ? connection.Server() : connection.Database();
-    return QStringLiteral("Driver=") + ConnectStringValue(driver) + QStringLiteral(";Database=") +
-           ConnectStringValue(file) + u';';
+    return DriverEntry(driver) + QStringLiteral(";Database=") + ConnectStringValue(file) + u';';
 }
 
 QString TSQLiteUniProvider::ServerVersionSql() const {

@@ -110,6 +110,12 @@ QString TUniProvider::ConnectStringValue(const QString &value) {
     return u'{' + escaped + u'}';
 }
 
+QString TUniProvider::DriverEntry(const QString &driver) {
+    QString escaped = driver;
+    escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return QStringLiteral("Driver={") + escaped + u'}';
+}
+
 QString TUniProvider::MaskConnectString(const QString &connectString) {
     // The value runs to the next ";" or, in braces, to the "}" not followed by another "}".
     static const QRegularExpression password(QStringLiteral("(?i)(\\bPWD=)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"));

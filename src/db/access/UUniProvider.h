@@ -87,6 +87,8 @@ public:
     //! A value as a connect string can hold it: in braces, with "}" doubled, when it holds a
     //! character that would end or change the entry.
     static QString ConnectStringValue(const QString &value);
+    //! "Driver={name}", the name's "}" doubled.
+    static QString DriverEntry(const QString &driver);
     //! The connect string with the value of every PWD entry replaced by "***".
     static QString MaskConnectString(const QString &connectString);
 };

@@ -1,0 +1,111 @@
+#include "db/access/UParamSql.h"
+
+#include "AccessTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+
+namespace {
+
+struct TParamCase {
+    const char *name;
+    TScriptDialect dialect;
+    const char *sql;
+    const char *expected;
+    QStringList names;
+    std::vector<int> positions;
+};
+
+const TParamCase ParamCases[] = {
+    {"plain",
+     TScriptDialect::PostgreSQL,
+     "insert into t values (:a, :b)",
+     "insert into t values (?, ?)",
+     {"a", "b"},
+     {0, 1}},
+    {"repeated names, any case",
+     TScriptDialect::PostgreSQL,
+     "select :Id where :id > 0 and :x = :ID",
+     "select ? where ? > 0 and ? = ?",
+     {"Id", "x"},
+     {0, 0, 1, 0}},
+    {"literal",
+     TScriptDialect::PostgreSQL,
+     "select ':x', 'it'':s :y', :z",
+     "select ':x', 'it'':s :y', ?",
+     {"z"},
+     {0}},
+    {"comments",
+     TScriptDialect::PostgreSQL,
+     "select :a -- :b\n, /* :c\n */ :d",
+     "select ? -- :b\n, /* :c\n */ ?",
+     {"a", "d"},
+     {0, 1}},
+    {"quoted name",
+     TScriptDialect::PostgreSQL,
+     "select \"a:b\" from t where x = :p",
+     "select \"a:b\" from t where x = ?",
+     {"p"},
+     {0}},
+    {"casts and slices",
+     TScriptDialect::PostgreSQL,
+     "select :v::int, a[1:2], $1",
+     "select ?::int, a[1:2], $1",
+     {"v"},
+     {0}},
+    {"dollar quotes",
+     TScriptDialect::PostgreSQL,
+     "select $f$ :x $f$, $$:y$$, :z",
+     "select $f$ :x $f$, $$:y$$, ?",
+     {"z"},
+     {0}},
+    {"escape string", TScriptDialect::PostgreSQL, "select E'\\' :x', :y", "select E'\\' :x', ?", {"y"}, {0}},
+    {"assignment", TScriptDialect::Oracle, "begin x := :v; end;", "begin x := ?; end;", {"v"}, {0}},
+    {"oracle q literal",
+     TScriptDialect::Oracle,
+     "select q'[it's :x]', :y from dual",
+     "select q'[it's :x]', ? from dual",
+     {"y"},
+     {0}},
+    {"oracle names with $ and #",
+     TScriptDialect::Oracle,
+     "select :a$b, :c#d from v$version",
+     "select ?, ? from v$version",
+     {"a$b", "c#d"},
+     {0, 1}},
+    {"sql server brackets",
+     TScriptDialect::SqlServer,
+     "select [a:b] from t where c = convert(int,:p_C_0)",
+     "select [a:b] from t where c = convert(int,?)",
+     {"p_C_0"},
+     {0}},
+    {"brackets elsewhere", TScriptDialect::PostgreSQL, "select a[:i]", "select a[?]", {"i"}, {0}},
+    {"unclosed literal", TScriptDialect::PostgreSQL, "select :a, 'x :b", "select ?, 'x :b", {"a"}, {0}},
+};
+
+TEST(ParamSql, RewritesNamedParametersOutsideLiteralsAndComments) {
+    for (const TParamCase &c : ParamCases) {
+        SCOPED_TRACE(c.name);
+        const TParamSql parsed = ParseParamSql(QString::fromUtf8(c.sql), c.dialect);
+        EXPECT_EQ(parsed.Sql, QString::fromUtf8(c.expected));
+        EXPECT_EQ(parsed.Names, c.names);
+        EXPECT_EQ(parsed.Positions, c.positions);
+    }
+}
+
+TEST(ParamSql, CountsStatementsAndFindsTheFirstWord) {
+    const TParamSql several = ParseParamSql(
+        QStringLiteral("/* lead */ -- x\n  WITH a as (select ';') select 1; ; select 2; -- end;"),
+        TScriptDialect::PostgreSQL);
+    EXPECT_EQ(several.FirstWord, QStringLiteral("with"));
+    EXPECT_EQ(several.StatementCount, 2);
+    EXPECT_EQ(ParseParamSql(QStringLiteral("update t set a = 1;"), TScriptDialect::PostgreSQL).StatementCount,
+              1);
+    // Without parameter check the text stays whole.
+    const TParamSql kept = ParseParamSql(QStringLiteral("select :a"), TScriptDialect::PostgreSQL, false);
+    EXPECT_EQ(kept.Sql, QStringLiteral("select :a"));
+    EXPECT_TRUE(kept.Names.isEmpty());
+}
+
+} // namespace
