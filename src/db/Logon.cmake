@@ -1,0 +1,8 @@
+# Logon options, logons and the stored password form, one pair per line.
+target_sources(tessaline_core PRIVATE
+    UDBLogonOption.cpp UDBLogonOption.h
+    ULogonOption.cpp ULogonOption.h
+    ULogonStorage.cpp ULogonStorage.h
+    UPasswordCipher.cpp UPasswordCipher.h
+    USSHConnectionOption.cpp USSHConnectionOption.h
+)

@@ -1,0 +1,110 @@
+#include "db/UDBLogonOption.h"
+
+#include "app/UMyIniFile.h"
+#include "app/UNameValueList.h"
+#include "app/URegistry.h"
+#include "app/UStrUtils.h"
+
+namespace tessaline {
+
+namespace {
+
+const QString UseUnicodeName = QStringLiteral("UseUnicode");
+const QString UseSSHName = QStringLiteral("UseSSH");
+
+QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+QString TDBLogonOption::GetRegistryKey() const {
+    QString type = GetDBType();
+    if (type == u"SQL Server")
+        type = QStringLiteral("SqlServer");
+    else if (type == u"PostgreSQL")
+        type = QStringLiteral("Postgres");
+    return MakerRegKey + type + QStringLiteral("List");
+}
+
+QString TDBLogonOption::GetKindName() const {
+    return GetDBType();
+}
+
+QString TDBLogonOption::GetLogText() const {
+    return QStringLiteral("DBType: %1, UseSSH: %2, UseUnicode: %3")
+        .arg(GetDBType(), BoolToCompositeText(m_useSSH), m_useUnicode);
+}
+
+QString TDBLogonOption::ConnectionName(const QString &username, const QString &server, int port,
+                                       const QString &database) {
+    QString name;
+    if (!username.isEmpty())
+        name += username + u'@';
+    if (!server.isEmpty())
+        name += server + u':';
+    if (port > 0)
+        name += QString::number(port) + u':';
+    name += database;
+    return DropTrailingChar(name, u':');
+}
+
+void TDBLogonOption::ReadRegistry(const QString &key) {
+    TLogonOption::ReadRegistry(key);
+    m_useUnicode = RegValueExists(key, UseUnicodeName) ? BoolText(ReadRegBool(key, UseUnicodeName))
+                                                       : QStringLiteral("0");
+    m_useSSH = ReadRegBool(key, UseSSHName);
+    if (m_useSSH)
+        m_sshOption.LoadFromRegistry(key);
+    ReadTexts([&key](const QString &name, const QString &) { return ReadRegText(key, name); });
+}
+
+void TDBLogonOption::WriteRegistry(const QString &key) const {
+    TLogonOption::WriteRegistry(key);
+    WriteRegBool(key, UseUnicodeName, TextToBool(m_useUnicode, false));
+    WriteRegBool(key, UseSSHName, m_useSSH);
+    if (m_useSSH)
+        m_sshOption.SaveToRegistry(key);
+    WriteTexts([&key](const QString &name, const QString &value) { WriteRegString(key, name, value); });
+}
+
+void TDBLogonOption::ReadIni(const TMyIniFile &ini, const QString &section) {
+    TLogonOption::ReadIni(ini, section);
+    m_useUnicode = BoolText(ini.ReadBool(section, UseUnicodeName, false));
+    m_useSSH = ini.ReadBool(section, UseSSHName, false);
+    if (m_useSSH)
+        m_sshOption.LoadFromIni(ini, section);
+    ReadTexts([&ini, &section](const QString &name, const QString &iniDefault) {
+        return ini.ReadString(section, name, iniDefault);
+    });
+}
+
+void TDBLogonOption::WriteIni(TMyIniFile &ini, const QString &section) const {
+    TLogonOption::WriteIni(ini, section);
+    ini.WriteBool(section, UseUnicodeName, TextToBool(m_useUnicode, false));
+    ini.WriteBool(section, UseSSHName, m_useSSH);
+    // The command line learns a side's kind from it; the option itself never reads it back.
+    ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
+    if (m_useSSH)
+        m_sshOption.SaveToIni(ini, section);
+    WriteTexts([&ini, &section](const QString &name, const QString &value) {
+        ini.WriteString(section, name, value);
+    });
+}
+
+QString TDBLogonOption::CmdParam(const TNameValueList &params, const QString &name, const QString &shortName,
+                                 bool lowerCase) {
+    const QString value = TrimBlanks(params.Values(name));
+    if (!value.isEmpty())
+        return lowerCase ? value.toLower() : value;
+    return TrimBlanks(params.Values(shortName));
+}
+
+QString TDBLogonOption::CmdLineText(std::initializer_list<std::pair<QString, QString>> keysAndValues) {
+    QString text;
+    for (const auto &[key, value] : keysAndValues)
+        text += u' ' + key + QStringLiteral("=\"") + value + u'"';
+    return text;
+}
+
+} // namespace tessaline

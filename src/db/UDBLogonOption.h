@@ -1,0 +1,74 @@
+#pragma once
+
+#include "db/ULogonOption.h"
+#include "db/USSHConnectionOption.h"
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+#include <QString>
+
+namespace tessaline {
+
+class TNameValueList;
+
+//! The logon option of a database kind: the base values every kind stores ("UseUnicode", "UseSSH"
+//! and, for a tunnel, the SSH settings) around the kind's own texts. Created by kind through the
+//! class registry (role "DBLogonOption"). Main thread only.
+class TDBLogonOption : public TLogonOption {
+public:
+    //! A Boolean held as text: "True"/"False" after a load, "0" after a registry load that finds no
+    //! value, the lower-cased argument after a command-line load. Only Oracle applies it.
+    const QString &UseUnicode() const { return m_useUnicode; }
+    void SetUseUnicode(const QString &useUnicode) { m_useUnicode = useUnicode; }
+    //! Whether the logon goes through an SSH tunnel.
+    bool UseSSH() const { return m_useSSH; }
+    void SetUseSSH(bool useSSH) { m_useSSH = useSSH; }
+    TSSHConnectionOption &SSHOption() { return m_sshOption; }
+    const TSSHConnectionOption &SSHOption() const { return m_sshOption; }
+
+    //! "Software\Corvane\" + the type name + "List", with "SQL Server" written "SqlServer" and
+    //! "PostgreSQL" written "Postgres".
+    QString GetRegistryKey() const override;
+    //! The type name, GetDBType.
+    QString GetKindName() const override;
+    //! "DBType: <type>, UseSSH: <-1|0>, UseUnicode: <text>".
+    QString GetLogText() const override;
+
+    //! The provider name of the kind: "SQL Server", "Oracle", "SQLite", "PostgreSQL".
+    virtual QString GetDBType() const = 0;
+
+    //! The text that names a connection: user + "@", server + ":", port + ":" (when above 0) and the
+    //! database, each only when present, without a trailing ":".
+    static QString ConnectionName(const QString &username, const QString &server, int port,
+                                  const QString &database);
+
+protected:
+    //! Gives the text stored under the name, or iniDefault when an ini section lacks it.
+    using TTextReader = std::function<QString(const QString &name, const QString &iniDefault)>;
+    using TTextWriter = std::function<void(const QString &name, const QString &value)>;
+
+    //! The kind's own texts, read and written in the order the kind stores them.
+    virtual void ReadTexts(const TTextReader &read) = 0;
+    virtual void WriteTexts(const TTextWriter &write) const = 0;
+
+    void ReadRegistry(const QString &key) override;
+    void WriteRegistry(const QString &key) const override;
+    void ReadIni(const TMyIniFile &ini, const QString &section) override;
+    void WriteIni(TMyIniFile &ini, const QString &section) const override;
+
+    //! The trimmed value of the command-line key, lower-cased when asked; when it is empty, the
+    //! trimmed value of the short key as it stands.
+    static QString CmdParam(const TNameValueList &params, const QString &name, const QString &shortName,
+                            bool lowerCase = false);
+    //! " key=\"value\"" for every pair, in order.
+    static QString CmdLineText(std::initializer_list<std::pair<QString, QString>> keysAndValues);
+
+private:
+    QString m_useUnicode;
+    bool m_useSSH = false;
+    TSSHConnectionOption m_sshOption;
+};
+
+} // namespace tessaline

@@ -1,0 +1,48 @@
+#include "db/USSHConnectionOption.h"
+
+#include "app/UMyIniFile.h"
+#include "app/URegistry.h"
+
+namespace tessaline {
+
+namespace {
+
+const QString HostName = QStringLiteral("SSHHost");
+const QString PortName = QStringLiteral("SSHPort");
+const QString UserName = QStringLiteral("SSHUserName");
+
+} // namespace
+
+TSSHConnectionOption::TSSHConnectionOption()
+    : m_password({QStringLiteral("SSHSavePassword"), QStringLiteral("SSHSavePassword"),
+                  QStringLiteral("SSHPasswordEncrypted"), QStringLiteral("SSHPassword")}) {}
+
+void TSSHConnectionOption::LoadFromRegistry(const QString &key) {
+    m_sshHost = ReadRegText(key, HostName);
+    m_sshPort = ReadRegInteger(key, PortName, DefaultSSHPort);
+    m_sshUserName = ReadRegText(key, UserName);
+    m_password.LoadFromRegistry(key);
+}
+
+void TSSHConnectionOption::SaveToRegistry(const QString &key) const {
+    WriteRegString(key, HostName, m_sshHost);
+    WriteRegInteger(key, PortName, m_sshPort);
+    WriteRegString(key, UserName, m_sshUserName);
+    m_password.SaveToRegistry(key);
+}
+
+void TSSHConnectionOption::LoadFromIni(const TMyIniFile &ini, const QString &section) {
+    m_sshHost = ini.ReadString(section, HostName, QString());
+    m_sshPort = ini.ReadInteger(section, PortName, DefaultSSHPort);
+    m_sshUserName = ini.ReadString(section, UserName, QString());
+    m_password.LoadFromIni(ini, section);
+}
+
+void TSSHConnectionOption::SaveToIni(TMyIniFile &ini, const QString &section) const {
+    ini.WriteString(section, HostName, m_sshHost);
+    ini.WriteInteger(section, PortName, m_sshPort);
+    ini.WriteString(section, UserName, m_sshUserName);
+    m_password.SaveToIni(ini, section);
+}
+
+} // namespace tessaline

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/UDBLogonOption.h"
+
+#include <QString>
+
+namespace tessaline {
+
+//! The logon option of Oracle: user and password, and either a TNS alias reached through the
+//! installed Oracle client ("OCI Connect") or host, port and SID or service name reached directly
+//! ("TCP/IP Connect"); the connect mode is "normal", "sysdba" or "sysoper".
+class TOracleDBLogonOption : public TDBLogonOption {
+public:
+    static inline const QString OciConnect = QStringLiteral("OCI Connect");
+    static inline const QString TcpIpConnect = QStringLiteral("TCP/IP Connect");
+
+    const QString &Username() const { return m_username; }
+    void SetUsername(const QString &username) { m_username = username; }
+    const QString &Protocol() const { return m_protocol; }
+    void SetProtocol(const QString &protocol) { m_protocol = protocol; }
+    const QString &Server() const { return m_server; }
+    void SetServer(const QString &server) { m_server = server; }
+    const QString &Port() const { return m_port; }
+    void SetPort(const QString &port) { m_port = port; }
+    //! The TNS alias, or the SID or service name.
+    const QString &Database() const { return m_database; }
+    void SetDatabase(const QString &database) { m_database = database; }
+    const QString &Mode() const { return m_mode; }
+    void SetMode(const QString &mode) { m_mode = mode; }
+
+    bool Validate() override;
+    //! "oracle_username", "oracle_password", "oracle_database" (a TNS alias or host:port:SID),
+    //! "oracle_mode" and "oracle_unicode" (both lower-cased), each with its short form.
+    void LoadFromCmdParams(const TNameValueList &params) override;
+    QString GetCmdLineText() const override;
+    QString GetDBType() const override;
+
+    //! The alias for "OCI Connect", else Server + ":" + Port + ":" + Database.
+    QString GetServerString() const;
+    //! The inverse: a text without ":" is an alias, else host, port and SID.
+    void ParseServerString(const QString &text);
+
+protected:
+    void ReadTexts(const TTextReader &read) override;
+    void WriteTexts(const TTextWriter &write) const override;
+
+private:
+    QString m_username;
+    QString m_protocol;
+    QString m_server;
+    QString m_port;
+    QString m_database;
+    QString m_mode;
+};
+
+} // namespace tessaline

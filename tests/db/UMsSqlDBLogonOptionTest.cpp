@@ -1,0 +1,110 @@
+#include "db/mssql/UMsSqlDBLogonOption.h"
+
+#include "LogonTestSupport.h"
+#include "app/UMyIniFile.h"
+#include "app/URegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+using namespace tessaline::test;
+
+namespace {
+
+class MsSqlDBLogonOption : public LogonTest {};
+
+TMsSqlDBLogonOption ServerLogon() {
+    TMsSqlDBLogonOption option;
+    option.LoadFromCmdParams(CmdParams({"mssql_username=sa", "mssql_password=secret", "mssql_server=db1",
+                                        "mssql_database=sales", "mssql_auth=SQL Server Authentication"}));
+    option.SetSavePassword(true);
+    return option;
+}
+
+} // namespace
+
+TEST_F(MsSqlDBLogonOption, CommandLineKeysWithShortFormsAndTheTextBack) {
+    TMsSqlDBLogonOption option;
+    option.LoadFromCmdParams(
+        CmdParams({"MSSQL_USERNAME= sa ", "password=pw", "mssql_server=", "server=db1", "mssql_port=1434",
+                   "database=sales", "mssql_auth=SQL Server Authentication"}));
+    EXPECT_EQ(option.Username(), QStringLiteral("sa"));
+    EXPECT_EQ(option.Password(), QStringLiteral("pw"));
+    EXPECT_EQ(option.Server(), QStringLiteral("db1")) << "an empty long key gives way to the short one";
+    EXPECT_EQ(option.Port(), QStringLiteral("1434"));
+    EXPECT_EQ(option.Database(), QStringLiteral("sales"));
+    EXPECT_EQ(option.Authentication(), QStringLiteral("sql server authentication"));
+    EXPECT_TRUE(TMsSqlDBLogonOption::IsServerAuthentication(option.Authentication()))
+        << "what GetCmdLineText writes must log on again";
+
+    option.LoadFromCmdParams(CmdParams({"auth=Windows Authentication"}));
+    EXPECT_EQ(option.Authentication(), QStringLiteral("Windows Authentication"))
+        << "the short key keeps its case";
+    EXPECT_EQ(option.Server(), QString()) << "every key is read again";
+
+    EXPECT_EQ(
+        ServerLogon().GetCmdLineText(),
+        QStringLiteral(" mssql_username=\"sa\" mssql_password=\"secret\" mssql_server=\"db1\" "
+                       "mssql_port=\"\" mssql_database=\"sales\" mssql_auth=\"sql server authentication\""));
+}
+
+TEST_F(MsSqlDBLogonOption, ServerAuthenticationIsTheDisplayTextOrServerInAnyCase) {
+    for (const char *text : {"SQL Server Authentication", "sql server authentication", "server", "Server"})
+        EXPECT_TRUE(TMsSqlDBLogonOption::IsServerAuthentication(QString::fromLatin1(text))) << text;
+    for (const char *text : {"Windows Authentication", "windows", "", "SQL Server"})
+        EXPECT_FALSE(TMsSqlDBLogonOption::IsServerAuthentication(QString::fromLatin1(text))) << text;
+}
+
+TEST_F(MsSqlDBLogonOption, WindowsAuthenticationKeepsNoCredentialsInTheRegistryButTheIniKeepsThem) {
+    TMsSqlDBLogonOption option = ServerLogon();
+    option.SetAuthentication(TMsSqlDBLogonOption::WindowsAuthentication);
+    option.SaveToRegistry(QStringLiteral("db1"));
+    const QString entry = option.GetEntryKey(QStringLiteral("db1"));
+    EXPECT_EQ(ReadRegString(entry, QStringLiteral("Username")), QString());
+    EXPECT_EQ(ReadRegString(entry, QStringLiteral("Password")), QString());
+    EXPECT_EQ(ReadRegString(entry, QStringLiteral("Save Password")), QStringLiteral("0"));
+
+    TMsSqlDBLogonOption loaded;
+    loaded.LoadFromRegistry(QStringLiteral("db1"));
+    EXPECT_EQ(loaded.Authentication(), TMsSqlDBLogonOption::WindowsAuthentication);
+    EXPECT_EQ(loaded.Server(), QStringLiteral("db1"));
+    EXPECT_EQ(loaded.Username(), QString());
+    EXPECT_FALSE(loaded.SavePassword());
+
+    const QString iniFile = NewIniFile();
+    option.SaveToIni(iniFile, QStringLiteral("SourceDB"));
+    loaded.LoadFromIni(iniFile, QStringLiteral("SourceDB"));
+    EXPECT_EQ(loaded.Username(), QStringLiteral("sa"));
+    EXPECT_EQ(loaded.Password(), QStringLiteral("secret"));
+
+    ServerLogon().SaveToRegistry(QStringLiteral("db1"));
+    loaded.LoadFromRegistry(QStringLiteral("db1"));
+    EXPECT_EQ(loaded.Username(), QStringLiteral("sa"));
+    EXPECT_EQ(loaded.Password(), QStringLiteral("secret"));
+}
+
+TEST_F(MsSqlDBLogonOption, IniPortDefaultsTo1433AndValidationNamesTheFirstGap) {
+    const QString iniFile = NewIniFile();
+    TMyIniFile(iniFile).WriteString(QStringLiteral("SourceDB"), QStringLiteral("Server"),
+                                    QStringLiteral("db1"));
+    TMsSqlDBLogonOption option;
+    option.LoadFromIni(iniFile, QStringLiteral("SourceDB"));
+    EXPECT_EQ(option.Port(), QStringLiteral("1433"));
+
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"mssql_database=sales", "mssql_auth=server"}, "Please choose Server."},
+        {{"mssql_server=db1", "mssql_auth=server"}, "Please choose Database."},
+        {{"mssql_server=db1", "mssql_database=sales"}, "Please choose Authentication."},
+    };
+    for (const auto &c : cases) {
+        option.LoadFromCmdParams(CmdParams(c.arguments));
+        EXPECT_FALSE(option.Validate());
+        EXPECT_EQ(option.ErrorMessage(), c.message);
+    }
+    option.LoadFromCmdParams(
+        CmdParams({"mssql_server=db1", "mssql_database=sales", "auth=Windows Authentication"}));
+    EXPECT_TRUE(option.Validate()) << "the user name is not needed";
+}
