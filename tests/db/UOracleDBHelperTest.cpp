@@ -1,8 +1,13 @@
 #include "db/oracle/UOracleDBHelper.h"
 
 #include "DBHelperTestCases.h"
+#include "TestSupport.h"
+#include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -104,5 +109,33 @@ TEST(OracleDBHelper, KeepsTheBaseAnswersForParametersAndLargeObjects) {
               QStringLiteral(":p_DOC_0"));
     EXPECT_EQ(Helper.GetBlobTypeNames(), QStringLiteral("BLOB"));
     EXPECT_EQ(Helper.GetClobTypeNames(), QStringLiteral("CLOB"));
-    EXPECT_FALSE(Helper.CanUseLoader(nullptr));
+}
+
+TEST(OracleDBHelper, LoaderNeedsTheInstalledLoaderAndAConnectionThatIsNotDirect) {
+    const QString home = NewTempFolder(QStringLiteral("oracle-home"));
+    const QByteArray oldHome = qgetenv("ORACLE_HOME");
+    qputenv("ORACLE_HOME", home.toLocal8Bit());
+    TUniConnection connection;
+    connection.SetSpecificOption(QStringLiteral("Direct"), QStringLiteral("False"));
+    const bool withoutLoader = Helper.CanUseLoader(&connection);
+
+    QDir(home).mkpath(QStringLiteral("bin"));
+    QFile loader(home + QStringLiteral("/bin/sqlldr"));
+    ASSERT_TRUE(loader.open(QIODevice::WriteOnly));
+    loader.close();
+    const bool notDirect = Helper.CanUseLoader(&connection);
+    connection.SetSpecificOption(QStringLiteral("Direct"), QStringLiteral("True"));
+    const bool direct = Helper.CanUseLoader(&connection);
+    connection.SetSpecificOption(QStringLiteral("Direct"), QString());
+    const bool unset = Helper.CanUseLoader(&connection);
+    const bool noConnection = Helper.CanUseLoader(nullptr);
+    qputenv("ORACLE_HOME", oldHome);
+    if (oldHome.isNull())
+        qunsetenv("ORACLE_HOME");
+
+    EXPECT_FALSE(withoutLoader);
+    EXPECT_TRUE(notDirect);
+    EXPECT_FALSE(direct);
+    EXPECT_FALSE(unset);
+    EXPECT_FALSE(noConnection);
 }

@@ -1,5 +1,8 @@
 #include "db/oracle/UOracleDBHelper.h"
 
+#include "db/access/UUniConnection.h"
+#include "db/oracle/UOracleClient.h"
+
 #include <QRegularExpression>
 
 namespace tessaline {
@@ -62,6 +65,11 @@ QString TOracleDBHelper::GetDateSelectExpr(const QString &name, const QString &f
 
 QString TOracleDBHelper::GetNumberSelectExpr(const QString &name, const QString &format) const {
     return FormatNumberSelectExpr(QStringLiteral("ltrim(to_char(%1,'%2')) %1"), name, format);
+}
+
+bool TOracleDBHelper::CanUseLoader(const TUniConnection *connection) const {
+    return connection && IsLoaderInstalled() &&
+           connection->SpecificOption(QStringLiteral("Direct")).toLower() == QStringLiteral("false");
 }
 
 bool TOracleDBHelper::CanUseRecordCount(const TUniConnection *connection, const QString &sql) const {

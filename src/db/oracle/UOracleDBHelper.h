@@ -18,6 +18,8 @@ public:
     QString LimitRows(const QString &sql, int n) const override;
     QString GetDateSelectExpr(const QString &name, const QString &format) const override;
     QString GetNumberSelectExpr(const QString &name, const QString &format) const override;
+    //! True when the bulk loader is installed and the connection does not connect directly.
+    bool CanUseLoader(const TUniConnection *connection) const override;
     bool CanUseRecordCount(const TUniConnection *connection, const QString &sql) const override;
 };
 
