@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tessaline {
+
+//! Makes the MsSql classes of the conversion roles known to the class registry. Runs once at program
+//! start through InitDBClasses, after the database roles.
+void RegisterMsSqlConvertClasses();
+
+} // namespace tessaline

@@ -1,0 +1,13 @@
+#include "db/sqlite/USqliteConvertClassInit.h"
+
+#include "db/URttiUtil.h"
+#include "db/sqlite/USqliteDateFormatParser.h"
+
+namespace tessaline {
+
+void RegisterSqliteConvertClasses() {
+    // One line per role: date format parser, writer.
+    TRttiUtil::Register<TSqliteDateFormatParser>();
+}
+
+} // namespace tessaline

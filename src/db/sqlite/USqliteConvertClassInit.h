@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tessaline {
+
+//! Makes the Sqlite classes of the conversion roles known to the class registry. Runs once at program
+//! start through InitDBClasses, after the database roles.
+void RegisterSqliteConvertClasses();
+
+} // namespace tessaline

@@ -1,0 +1,18 @@
+#include "db/sqlite/USqliteDateFormatParser.h"
+
+namespace tessaline {
+
+QStringList TSqliteDateFormatParser::InitNativeFormats() const {
+    // Spreadsheet serials are written as ISO text already.
+    return TDateFormatDetector::LayoutNames([](const TDateLayout &layout) { return layout.ExcelKind == 0; });
+}
+
+QString TSqliteDateFormatParser::NormalizeNativeValue(const QString &value,
+                                                      const TDateConversion &conversion) const {
+    TIsoTextOptions options;
+    options.WithZone = true;
+    options.UtcAsZ = true;
+    return ToIsoText(value, conversion, options);
+}
+
+} // namespace tessaline

@@ -1,0 +1,267 @@
+#include "engine/UConvertUtils.h"
+
+#include "app/UStrUtils.h"
+#include "db/access/UUniConnection.h"
+#include "db/access/UUniField.h"
+
+#include <cmath>
+
+#include <QLocale>
+
+namespace tessaline {
+
+bool IsBinaryLobType(TFieldType type) {
+    return type == ftVarBytes || type == ftBlob || type == ftGraphic || type == ftOraBlob;
+}
+
+bool IsMemoType(TFieldType type) {
+    return type == ftMemo || type == ftFmtMemo || type == ftOraClob || type == ftWideMemo;
+}
+
+bool IsLobType(TFieldType type) {
+    return IsBinaryLobType(type) || IsMemoType(type);
+}
+
+bool IsDateTimeType(TFieldType type) {
+    return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp ||
+           type == ftTimeStampOffset;
+}
+
+bool IsNumericType(TFieldType type) {
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftShortint:
+    // The access layer reports wide decimals (Oracle NUMBER, decimal beyond 18 digits) and single
+    // precision floats with these two; their values are numbers like any other.
+    case ftFMTBcd:
+    case ftSingle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNullWord(const QString &text) {
+    return text == QLatin1String("null") || text == QLatin1String("(null)");
+}
+
+bool IsEmptyNumberText(const QString &text) {
+    return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("--") ||
+           text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsEmptyDateText(const QString &text) {
+    return IsEmptyNumberText(text);
+}
+
+bool IsVarcharTypeText(const QString &text) {
+    return text.contains(QLatin1String("varchar")) && text.contains(u'(') && text.contains(u')');
+}
+
+QString DequoteWhole(const QString &text, QChar quote) {
+    if (text.size() < 2 || text.front() != quote || text.back() != quote)
+        return text;
+    return DequoteString(text, quote);
+}
+
+namespace {
+
+// The length of the run of the same letter (any case) that starts at i.
+int RunLength(const QString &pattern, qsizetype i) {
+    const QChar letter = pattern.at(i).toLower();
+    qsizetype end = i + 1;
+    while (end < pattern.size() && pattern.at(end).toLower() == letter)
+        ++end;
+    return static_cast<int>(end - i);
+}
+
+QString Padded(int value, int width) {
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+} // namespace
+
+QString FormatDateTimePattern(const QString &pattern, const QDateTime &value) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const QLocale locale;
+    const bool twelveHours = pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+                             pattern.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    QString result;
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        const QChar lower = c.toLower();
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = pattern.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? pattern.size() : close;
+            result += pattern.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            const QString word = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            result += pattern.at(i).isUpper() ? word.toUpper() : word;
+            i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            result += time.hour() < 12 ? locale.amText() : locale.pmText();
+            i += 4;
+            continue;
+        }
+        const int run = u'a' <= lower && lower <= u'z' ? RunLength(pattern, i) : 1;
+        if (lower == u'y') {
+            result += run <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4);
+        } else if (lower == u'm' && afterHour && run <= 2) {
+            result += run == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
+        } else if (lower == u'm') {
+            if (run >= 4)
+                result += locale.monthName(date.month(), QLocale::LongFormat);
+            else if (run == 3)
+                result += locale.monthName(date.month(), QLocale::ShortFormat);
+            else
+                result += run == 1 ? QString::number(date.month()) : Padded(date.month(), 2);
+        } else if (lower == u'd') {
+            if (run >= 4)
+                result += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            else if (run == 3)
+                result += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else
+                result += run == 1 ? QString::number(date.day()) : Padded(date.day(), 2);
+        } else if (lower == u'h') {
+            int hour = time.hour();
+            if (twelveHours)
+                hour = hour % 12 == 0 ? 12 : hour % 12;
+            result += run == 1 ? QString::number(hour) : Padded(hour, 2);
+        } else if (lower == u'n') {
+            result += run == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2);
+        } else if (lower == u's') {
+            result += run == 1 ? QString::number(time.second()) : Padded(time.second(), 2);
+        } else if (lower == u'z') {
+            result += run < 3 ? QString::number(time.msec()) : Padded(time.msec(), 3);
+        } else {
+            result += pattern.mid(i, run);
+        }
+        // "mm" means minutes only right after an hour, as in "hh:mm".
+        if (u'a' <= lower && lower <= u'z')
+            afterHour = lower == u'h';
+        i += run;
+    }
+    return result;
+}
+
+QString DateToText(const QDateTime &value) {
+    return FormatDateTimePattern(QStringLiteral("yyyy-mm-dd"), value);
+}
+
+QString TimeToText(const QDateTime &value) {
+    return FormatDateTimePattern(QStringLiteral("hh:nn:ss"), value);
+}
+
+QString DateTimeToText(const QDateTime &value) {
+    return FormatDateTimePattern(QStringLiteral("yyyy-mm-dd hh:nn:ss"), value);
+}
+
+namespace {
+
+QString StampDate(const TUniTimeStamp &v) {
+    return Padded(v.Year, 4) + u'-' + Padded(v.Month, 2) + u'-' + Padded(v.Day, 2);
+}
+
+QString StampTime(const TUniTimeStamp &v) {
+    return Padded(v.Hour, 2) + u':' + Padded(v.Minute, 2) + u':' + Padded(v.Second, 2);
+}
+
+// The fraction is a count of nanoseconds; written as decimal digits of the second it stays what it
+// is: 500,000,000 ns is ".5", 5 ns is ".000000005".
+QString StampFraction(const TUniTimeStamp &v) {
+    QString digits = Padded(v.Fraction, 9);
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    return u'.' + digits;
+}
+
+QString StampOffset(const TUniTimeStamp &v) {
+    const int offset = std::abs(v.OffsetMinutes);
+    const QString text = Padded(offset / 60, 2) + u':' + Padded(offset % 60, 2);
+    return v.OffsetMinutes < 0 ? u'-' + text : text;
+}
+
+} // namespace
+
+QString DateFieldToText(TFieldType type, const TUniTimeStamp &value, const QString &ownText) {
+    switch (type) {
+    case ftDate:
+        return StampDate(value);
+    case ftTime:
+        return StampTime(value);
+    case ftDateTime:
+        return StampDate(value) + u' ' + StampTime(value);
+    case ftTimeStamp:
+        return StampDate(value) + u' ' + StampTime(value) + StampFraction(value);
+    case ftTimeStampOffset:
+        return StampDate(value) + u' ' + StampTime(value) + StampFraction(value) + u' ' + StampOffset(value);
+    default:
+        return ownText;
+    }
+}
+
+QString DateFieldToText(const TUniField &field) {
+    if (!IsDateTimeType(field.DataType()))
+        return field.AsString();
+    return DateFieldToText(field.DataType(), field.AsTimeStamp(), QString());
+}
+
+QString FormatElapsed(qint64 milliseconds) {
+    // Rounding the whole before splitting it carries 59.6 seconds into the next minute.
+    const qint64 seconds = std::llround(static_cast<double>(milliseconds) / 1000.0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar(u'0'))
+        .arg(seconds % 3600 / 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+double EstimateRemaining(qint64 done, qint64 total, double elapsed) {
+    if (done == 0 || total == 0)
+        return 0;
+    return elapsed / (static_cast<double>(done) / static_cast<double>(total)) - elapsed;
+}
+
+QString ExpandDatePlaceholders(const QString &text) {
+    if (!text.contains(u'#'))
+        return text;
+    return ExpandDatePlaceholders(text, QDateTime::currentDateTime());
+}
+
+QString ExpandDatePlaceholders(const QString &text, const QDateTime &now) {
+    if (!text.contains(u'#'))
+        return text;
+    const QDate date = now.date();
+    const QTime time = now.time();
+    QString result = text;
+    result.replace(QLatin1String("#yyyy#"), Padded(date.year(), 4), Qt::CaseInsensitive);
+    result.replace(QLatin1String("#mm#"), Padded(date.month(), 2), Qt::CaseInsensitive);
+    result.replace(QLatin1String("#dd#"), Padded(date.day(), 2), Qt::CaseInsensitive);
+    result.replace(QLatin1String("#hh#"), Padded(time.hour(), 2), Qt::CaseInsensitive);
+    result.replace(QLatin1String("#mi#"), Padded(time.minute(), 2), Qt::CaseInsensitive);
+    result.replace(QLatin1String("#ss#"), Padded(time.second(), 2), Qt::CaseInsensitive);
+    return result;
+}
+
+void ReopenConnection(TUniConnection &connection) {
+    if (connection.ProviderName().compare(QLatin1String("DBF"), Qt::CaseInsensitive) == 0)
+        return;
+    connection.Disconnect();
+    connection.Connect();
+}
+
+} // namespace tessaline

@@ -1,0 +1,137 @@
+#include "engine/UConvertUtils.h"
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+using namespace tessaline::test;
+
+TEST(ConvertUtils, FieldTypesFallIntoDateNumericAndLargeObjectKinds) {
+    struct TCase {
+        TFieldType type;
+        bool binaryLob, memo, dateTime, numeric;
+    };
+    const std::vector<TCase> cases = {
+        {ftString, false, false, false, false},   {ftWideString, false, false, false, false},
+        {ftBytes, false, false, false, false},    {ftVarBytes, true, false, false, false},
+        {ftBlob, true, false, false, false},      {ftGraphic, true, false, false, false},
+        {ftOraBlob, true, false, false, false},   {ftMemo, false, true, false, false},
+        {ftFmtMemo, false, true, false, false},   {ftOraClob, false, true, false, false},
+        {ftWideMemo, false, true, false, false},  {ftDate, false, false, true, false},
+        {ftTime, false, false, true, false},      {ftDateTime, false, false, true, false},
+        {ftTimeStamp, false, false, true, false}, {ftTimeStampOffset, false, false, true, false},
+        {ftSmallint, false, false, false, true},  {ftInteger, false, false, false, true},
+        {ftWord, false, false, false, true},      {ftFloat, false, false, false, true},
+        {ftCurrency, false, false, false, true},  {ftBCD, false, false, false, true},
+        {ftFMTBcd, false, false, false, true},    {ftAutoInc, false, false, false, true},
+        {ftLargeint, false, false, false, true},  {ftShortint, false, false, false, true},
+        {ftSingle, false, false, false, true},    {ftBoolean, false, false, false, false},
+        {ftGuid, false, false, false, false},     {ftUnknown, false, false, false, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(FieldTypeName(c.type).toStdString());
+        EXPECT_EQ(IsBinaryLobType(c.type), c.binaryLob);
+        EXPECT_EQ(IsMemoType(c.type), c.memo);
+        EXPECT_EQ(IsLobType(c.type), c.binaryLob || c.memo);
+        EXPECT_EQ(IsDateTimeType(c.type), c.dateTime);
+        EXPECT_EQ(IsNumericType(c.type), c.numeric);
+    }
+}
+
+TEST(ConvertUtils, WordsThatStandForNoValue) {
+    for (const char *text : {"null", "(null)"})
+        EXPECT_TRUE(IsNullWord(QString::fromLatin1(text))) << text;
+    for (const char *text : {"NULL", "Null", " null", "", "nil"})
+        EXPECT_FALSE(IsNullWord(QString::fromLatin1(text))) << text;
+    for (const char *text : {"", "-", "--", "N/A", "n/a"}) {
+        EXPECT_TRUE(IsEmptyNumberText(QString::fromLatin1(text))) << text;
+        EXPECT_TRUE(IsEmptyDateText(QString::fromLatin1(text))) << text;
+    }
+    for (const char *text : {"0", "---", " ", "NA", "null"})
+        EXPECT_FALSE(IsEmptyNumberText(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(IsVarcharTypeText(QStringLiteral("nvarchar(20)")));
+    EXPECT_FALSE(IsVarcharTypeText(QStringLiteral("varchar")));
+    EXPECT_FALSE(IsVarcharTypeText(QStringLiteral("VARCHAR2(20)")));
+}
+
+TEST(ConvertUtils, DateFieldsHaveOneCanonicalText) {
+    TUniTimeStamp stamp;
+    stamp.Year = 2020;
+    stamp.Month = 1;
+    stamp.Day = 2;
+    stamp.Hour = 3;
+    stamp.Minute = 4;
+    stamp.Second = 5;
+    struct TCase {
+        TFieldType type;
+        int fraction; // nanoseconds
+        int offset;   // minutes
+        const char *expected;
+    };
+    const std::vector<TCase> cases = {
+        {ftDate, 0, 0, "2020-01-02"},
+        {ftTime, 0, 0, "03:04:05"},
+        {ftDateTime, 500000000, 0, "2020-01-02 03:04:05"},
+        {ftTimeStamp, 500000000, 0, "2020-01-02 03:04:05.5"},
+        {ftTimeStamp, 123456789, 0, "2020-01-02 03:04:05.123456789"},
+        // A fraction is a decimal fraction of the second: five nanoseconds are not half a second.
+        {ftTimeStamp, 5, 0, "2020-01-02 03:04:05.000000005"},
+        {ftTimeStamp, 0, 0, "2020-01-02 03:04:05.0"},
+        {ftTimeStampOffset, 120000000, 120, "2020-01-02 03:04:05.12 02:00"},
+        {ftTimeStampOffset, 0, -330, "2020-01-02 03:04:05.0 -05:30"},
+        {ftTimeStampOffset, 0, -30, "2020-01-02 03:04:05.0 -00:30"},
+        {ftString, 0, 0, "own text"},
+    };
+    for (const TCase &c : cases) {
+        stamp.Fraction = c.fraction;
+        stamp.HasOffset = c.offset != 0;
+        stamp.OffsetMinutes = c.offset;
+        EXPECT_EQ(DateFieldToText(c.type, stamp, QStringLiteral("own text")), QString::fromLatin1(c.expected))
+            << FieldTypeName(c.type).toStdString();
+    }
+}
+
+TEST(ConvertUtils, DateTimePatternsOfThePlatform) {
+    const QDateTime at(QDate(2021, 3, 4), QTime(15, 6, 7, 89));
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"yyyy-mm-dd hh:nn:ss", "2021-03-04 15:06:07"},
+        {"YYYY-MM-DD HH:NN:SS", "2021-03-04 15:06:07"},
+        {"hh:mm", "15:06"},
+        {"d/m/yy h:n:s.zzz", "4/3/21 15:6:7.089"},
+        {"hh:nn am/pm", "03:06 pm"},
+        {"HH:NN AM/PM", "03:06 PM"},
+        {"yyyy-mm-dd\".000000\"", "2021-03-04.000000"},
+        {"'at' hh", "at 15"},
+    };
+    for (const auto &[pattern, expected] : cases)
+        EXPECT_EQ(FormatDateTimePattern(QString::fromLatin1(pattern), at), QString::fromLatin1(expected))
+            << pattern;
+    EXPECT_EQ(DateToText(at), QStringLiteral("2021-03-04"));
+    EXPECT_EQ(TimeToText(at), QStringLiteral("15:06:07"));
+    EXPECT_EQ(DateTimeToText(at), QStringLiteral("2021-03-04 15:06:07"));
+}
+
+TEST(ConvertUtils, ElapsedTimesAndEstimates) {
+    const std::vector<std::pair<qint64, const char *>> cases = {
+        {0, "00:00:00"},       {1499, "00:00:01"},    {61000, "00:01:01"},      {59600, "00:01:00"},
+        {3600000, "01:00:00"}, {3599999, "01:00:00"}, {360000000, "100:00:00"}, {3723400, "01:02:03"},
+    };
+    for (const auto &[ms, expected] : cases)
+        EXPECT_EQ(FormatElapsed(ms), QString::fromLatin1(expected)) << ms;
+    EXPECT_DOUBLE_EQ(EstimateRemaining(25, 100, 10.0), 30.0);
+    EXPECT_DOUBLE_EQ(EstimateRemaining(100, 100, 10.0), 0.0);
+    EXPECT_DOUBLE_EQ(EstimateRemaining(0, 100, 10.0), 0.0);
+    EXPECT_DOUBLE_EQ(EstimateRemaining(5, 0, 10.0), 0.0);
+}
+
+TEST(ConvertUtils, DatePlaceholdersTakeOneReadingOfTheClock) {
+    const QDateTime now(QDate(2021, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(ExpandDatePlaceholders(QStringLiteral("out_#YYYY##mm##Dd#_#hh##MI##ss#.sql"), now),
+              QStringLiteral("out_20210304_050607.sql"));
+    EXPECT_EQ(ExpandDatePlaceholders(QStringLiteral("#yyyy#-#yyyy# #xx#"), now),
+              QStringLiteral("2021-2021 #xx#"));
+    EXPECT_EQ(ExpandDatePlaceholders(QStringLiteral("plain.sql"), now), QStringLiteral("plain.sql"));
+    const QString expanded = ExpandDatePlaceholders(QStringLiteral("#yyyy#"));
+    EXPECT_EQ(expanded, QString::number(QDate::currentDate().year()));
+}
