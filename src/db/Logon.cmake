@@ -1,5 +1,6 @@
 # Logon options, logons and the stored password form, one pair per line.
 target_sources(tessaline_core PRIVATE
+    UDBLogon.cpp UDBLogon.h
     UDBLogonOption.cpp UDBLogonOption.h
     ULogonOption.cpp ULogonOption.h
     ULogonStorage.cpp ULogonStorage.h

@@ -4,6 +4,7 @@
 #include "app/UNameValueList.h"
 #include "app/URegistry.h"
 #include "app/UStrUtils.h"
+#include "db/access/UUniConnection.h"
 
 namespace tessaline {
 
@@ -47,6 +48,15 @@ QString TDBLogonOption::ConnectionName(const QString &username, const QString &s
         name += QString::number(port) + u':';
     name += database;
     return DropTrailingChar(name, u':');
+}
+
+void TDBLogonOption::InitConnection(TUniConnection &) {}
+
+void TDBLogonOption::AfterLogon(TUniConnection &) {}
+
+QString TDBLogonOption::GetConnectionName(const TUniConnection &connection) const {
+    return ConnectionName(connection.Username(), connection.Server(), connection.Port(),
+                          connection.Database());
 }
 
 void TDBLogonOption::ReadRegistry(const QString &key) {
@@ -98,6 +108,22 @@ QString TDBLogonOption::CmdParam(const TNameValueList &params, const QString &na
     if (!value.isEmpty())
         return lowerCase ? value.toLower() : value;
     return TrimBlanks(params.Values(shortName));
+}
+
+void TDBLogonOption::ApplyServerSettings(TUniConnection &connection, const QString &server,
+                                         const QString &port, int defaultPort, const QString &database,
+                                         const QString &username, const QString &password) {
+    bool isNumber = false;
+    const int portNumber = TrimBlanks(port).toInt(&isNumber);
+    connection.SetServer(server);
+    connection.SetPort(isNumber ? portNumber : defaultPort);
+    connection.SetDatabase(database);
+    connection.SetUsername(username);
+    connection.SetPassword(password);
+}
+
+QString TDBLogonOption::PortText(const TUniConnection &connection, int defaultPort) {
+    return QString::number(connection.Port() == 0 ? defaultPort : connection.Port());
 }
 
 QString TDBLogonOption::CmdLineText(std::initializer_list<std::pair<QString, QString>> keysAndValues) {

@@ -12,6 +12,7 @@
 namespace tessaline {
 
 class TNameValueList;
+class TUniConnection;
 
 //! The logon option of a database kind: the base values every kind stores ("UseUnicode", "UseSSH"
 //! and, for a tunnel, the SSH settings) around the kind's own texts. Created by kind through the
@@ -36,8 +37,19 @@ public:
     //! "DBType: <type>, UseSSH: <-1|0>, UseUnicode: <text>".
     QString GetLogText() const override;
 
+    //! Takes the settings of a connection (the option then describes it).
+    virtual void LoadFromConnection(const TUniConnection &connection) = 0;
+    //! Puts the settings into a connection before it connects.
+    virtual void ApplyToConnection(TUniConnection &connection) const = 0;
     //! The provider name of the kind: "SQL Server", "Oracle", "SQLite", "PostgreSQL".
     virtual QString GetDBType() const = 0;
+    //! Called once when the logon has built its connection; nothing to do for the kinds here.
+    virtual void InitConnection(TUniConnection &connection);
+    //! Called after each logon from a command line or an ini section; nothing to do here either.
+    virtual void AfterLogon(TUniConnection &connection);
+    //! ConnectionName of the connection's user, server, port and database: the entry name under
+    //! which a logon form saves the logon, and the label of sources and destinations.
+    virtual QString GetConnectionName(const TUniConnection &connection) const;
 
     //! The text that names a connection: user + "@", server + ":", port + ":" (when above 0) and the
     //! database, each only when present, without a trailing ":".
@@ -62,6 +74,13 @@ protected:
     //! trimmed value of the short key as it stands.
     static QString CmdParam(const TNameValueList &params, const QString &name, const QString &shortName,
                             bool lowerCase = false);
+    //! Server, port (defaultPort when the text is no number), database, user and password of a
+    //! server that is reached by host and port.
+    static void ApplyServerSettings(TUniConnection &connection, const QString &server, const QString &port,
+                                    int defaultPort, const QString &database, const QString &username,
+                                    const QString &password);
+    //! The connection's port as text; defaultPort when it has none.
+    static QString PortText(const TUniConnection &connection, int defaultPort);
     //! " key=\"value\"" for every pair, in order.
     static QString CmdLineText(std::initializer_list<std::pair<QString, QString>> keysAndValues);
 

@@ -3,6 +3,7 @@
 #include "LogonTestSupport.h"
 #include "app/UMyIniFile.h"
 #include "app/URegistry.h"
+#include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +108,52 @@ TEST_F(MsSqlDBLogonOption, IniPortDefaultsTo1433AndValidationNamesTheFirstGap) {
     option.LoadFromCmdParams(
         CmdParams({"mssql_server=db1", "mssql_database=sales", "auth=Windows Authentication"}));
     EXPECT_TRUE(option.Validate()) << "the user name is not needed";
+}
+
+TEST_F(MsSqlDBLogonOption, ConnectionSettingsFollowTheAuthentication) {
+    const struct {
+        QString port;
+        QString authentication;
+        int expectedPort;
+        QString expectedOption;
+        QString expectedUser;
+    } cases[] = {
+        {"1434", "SQL Server Authentication", 1434, "auServer", "sa"},
+        {"", "server", 1433, "auServer", "sa"},
+        {"x1", "sql server authentication", 1433, "auServer", "sa"},
+        {" 1500 ", "Windows Authentication", 1500, "auWindows", ""},
+        {"1433", "", 1433, "auWindows", ""},
+    };
+    for (const auto &c : cases) {
+        TMsSqlDBLogonOption option = ServerLogon();
+        option.SetPort(c.port);
+        option.SetAuthentication(c.authentication);
+        TUniConnection connection;
+        connection.SetUsername(QStringLiteral("stale"));
+        connection.SetPassword(QStringLiteral("stale"));
+        option.ApplyToConnection(connection);
+        EXPECT_EQ(connection.Server(), QStringLiteral("db1"));
+        EXPECT_EQ(connection.Port(), c.expectedPort) << qPrintable(c.port);
+        EXPECT_EQ(connection.Database(), QStringLiteral("sales"));
+        EXPECT_EQ(connection.SpecificOption(QStringLiteral("Authentication")), c.expectedOption)
+            << qPrintable(c.authentication);
+        EXPECT_EQ(connection.Username(), c.expectedUser);
+        EXPECT_EQ(connection.Password(), c.expectedUser.isEmpty() ? QString() : QStringLiteral("secret"));
+
+        TMsSqlDBLogonOption loaded;
+        loaded.LoadFromConnection(connection);
+        EXPECT_EQ(loaded.Port(), QString::number(c.expectedPort));
+        EXPECT_EQ(loaded.Authentication(), c.expectedOption == u"auServer"
+                                               ? TMsSqlDBLogonOption::ServerAuthentication
+                                               : TMsSqlDBLogonOption::WindowsAuthentication);
+        EXPECT_EQ(loaded.GetConnectionName(connection),
+                  (c.expectedUser.isEmpty() ? QString() : QStringLiteral("sa@")) + QStringLiteral("db1:") +
+                      QString::number(c.expectedPort) + QStringLiteral(":sales"));
+    }
+    TUniConnection connection;
+    connection.SetServer(QStringLiteral("db1"));
+    TMsSqlDBLogonOption loaded;
+    loaded.LoadFromConnection(connection);
+    EXPECT_EQ(loaded.Port(), QStringLiteral("1433")) << "a connection without port";
+    EXPECT_EQ(loaded.GetConnectionName(connection), QStringLiteral("db1"));
 }

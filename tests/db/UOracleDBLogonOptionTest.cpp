@@ -2,6 +2,7 @@
 
 #include "LogonTestSupport.h"
 #include "app/UMyIniFile.h"
+#include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,50 @@ TEST_F(OracleDBLogonOption, IniPortDefaultsTo1521AndValidationNamesTheFirstGap) 
     }
     option.LoadFromCmdParams(CmdParams({"username=scott", "password=tiger", "database=ORCL"}));
     EXPECT_TRUE(option.Validate()) << "server and port are not needed";
+}
+
+TEST_F(OracleDBLogonOption, ConnectionSettings) {
+    const struct {
+        QString protocol;
+        QString database;
+        QString useUnicode;
+        QString mode;
+        QString server;
+        QString direct;
+        QString charLength;
+        QString connectMode;
+    } cases[] = {
+        {"OCI Connect", "ORCL", "TRUE", "normal", "ORCL", "", "0", "cmNormal"},
+        {"TCP/IP Connect", "ORCL", "False", "SYSDBA", "ora1:1521:ORCL", "True", "1", "cmSysDBA"},
+        {"OCI Connect", "ora2:1522:XE", "0", "sysoper", "ora2:1522:XE", "True", "1", "cmSysOper"},
+        {"", "ORCL", "true", "", "ora1:1521:ORCL", "True", "0", "cmNormal"},
+    };
+    for (const auto &c : cases) {
+        TOracleDBLogonOption option;
+        option.SetUsername(QStringLiteral("scott"));
+        option.SetPassword(QStringLiteral("tiger"));
+        option.SetServer(QStringLiteral("ora1"));
+        option.SetPort(QStringLiteral("1521"));
+        option.SetProtocol(c.protocol);
+        option.SetDatabase(c.database);
+        option.SetUseUnicode(c.useUnicode);
+        option.SetMode(c.mode);
+        TUniConnection connection;
+        option.ApplyToConnection(connection);
+        SCOPED_TRACE(c.database.toStdString());
+        EXPECT_EQ(connection.Username(), QStringLiteral("scott"));
+        EXPECT_EQ(connection.Password(), QStringLiteral("tiger"));
+        EXPECT_EQ(connection.Server(), c.server);
+        EXPECT_EQ(connection.SpecificOption(QStringLiteral("Direct")), c.direct);
+        EXPECT_EQ(connection.SpecificOption(QStringLiteral("UseUnicode")), c.useUnicode);
+        EXPECT_EQ(connection.SpecificOption(QStringLiteral("CharLength")), c.charLength);
+        EXPECT_EQ(connection.SpecificOption(QStringLiteral("ConnectMode")), c.connectMode);
+
+        TOracleDBLogonOption loaded;
+        loaded.LoadFromConnection(connection);
+        EXPECT_EQ(loaded.GetServerString(), c.server);
+        EXPECT_EQ(loaded.Mode(), c.mode.isEmpty() ? QStringLiteral("normal") : c.mode.toLower());
+        EXPECT_EQ(loaded.UseUnicode(), c.useUnicode);
+        EXPECT_EQ(loaded.Password(), QStringLiteral("tiger"));
+    }
 }

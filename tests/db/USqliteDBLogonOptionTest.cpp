@@ -1,6 +1,7 @@
 #include "db/sqlite/USqliteDBLogonOption.h"
 
 #include "LogonTestSupport.h"
+#include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -16,4 +17,16 @@ TEST(SqliteDBLogonOption, TheDatabaseFileIsTheWholeLogon) {
     option.LoadFromCmdParams(CmdParams({"database=b.db"}));
     EXPECT_EQ(option.Database(), QStringLiteral("b.db"));
     EXPECT_TRUE(option.Validate());
+}
+
+TEST(SqliteDBLogonOption, ConnectionSettingsAndBack) {
+    TSqliteDBLogonOption option;
+    option.SetDatabase(QStringLiteral("/data/a.db"));
+    TUniConnection connection;
+    option.ApplyToConnection(connection);
+    EXPECT_EQ(connection.Database(), QStringLiteral("/data/a.db"));
+    EXPECT_EQ(option.GetConnectionName(connection), QStringLiteral("/data/a.db"));
+    TSqliteDBLogonOption loaded;
+    loaded.LoadFromConnection(connection);
+    EXPECT_EQ(loaded.Database(), QStringLiteral("/data/a.db"));
 }

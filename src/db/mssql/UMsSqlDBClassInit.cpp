@@ -2,6 +2,7 @@
 
 #include "db/URttiUtil.h"
 #include "db/mssql/UMsSqlDBHelper.h"
+#include "db/mssql/UMsSqlDBLogonOption.h"
 
 namespace tessaline {
 
@@ -9,6 +10,7 @@ void RegisterMsSqlDBClasses() {
     // One line per role, in this order: provider (SQLServerUniProvider.TSQLServerUniProvider), logon option,
     // table creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UMsSqlLogonForm.TMsSqlLogonForm itself.
+    TRttiUtil::Register<TMsSqlDBLogonOption>();
     TRttiUtil::Register<TMsSqlDBHelper>();
 }
 

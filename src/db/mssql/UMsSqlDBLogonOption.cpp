@@ -1,12 +1,15 @@
 #include "db/mssql/UMsSqlDBLogonOption.h"
 
 #include "app/URegistry.h"
+#include "db/access/UUniConnection.h"
 
 namespace tessaline {
 
 namespace {
 
 const QString UsernameName = QStringLiteral("Username");
+const QString AuthenticationOption = QStringLiteral("Authentication");
+const QString ServerAuthenticationOption = QStringLiteral("auServer");
 
 } // namespace
 
@@ -32,6 +35,27 @@ QString TMsSqlDBLogonOption::GetCmdLineText() const {
                         {QStringLiteral("mssql_port"), m_port},
                         {QStringLiteral("mssql_database"), m_database},
                         {QStringLiteral("mssql_auth"), m_authentication}});
+}
+
+void TMsSqlDBLogonOption::LoadFromConnection(const TUniConnection &connection) {
+    m_username = connection.Username();
+    SetPassword(connection.Password());
+    m_server = connection.Server();
+    m_port = PortText(connection, DefaultPort);
+    m_database = connection.Database();
+    m_authentication = connection.SpecificOption(AuthenticationOption)
+                                   .compare(ServerAuthenticationOption, Qt::CaseInsensitive) == 0
+                           ? ServerAuthentication
+                           : WindowsAuthentication;
+}
+
+void TMsSqlDBLogonOption::ApplyToConnection(TUniConnection &connection) const {
+    const bool serverAuthentication = IsServerAuthentication(m_authentication);
+    ApplyServerSettings(connection, m_server, m_port, DefaultPort, m_database,
+                        serverAuthentication ? m_username : QString(),
+                        serverAuthentication ? Password() : QString());
+    connection.SetSpecificOption(AuthenticationOption, serverAuthentication ? ServerAuthenticationOption
+                                                                            : QStringLiteral("auWindows"));
 }
 
 QString TMsSqlDBLogonOption::GetDBType() const {

@@ -12,6 +12,7 @@ class TMsSqlDBLogonOption : public TDBLogonOption {
 public:
     static inline const QString WindowsAuthentication = QStringLiteral("Windows Authentication");
     static inline const QString ServerAuthentication = QStringLiteral("SQL Server Authentication");
+    static constexpr int DefaultPort = 1433;
 
     const QString &Username() const { return m_username; }
     void SetUsername(const QString &username) { m_username = username; }
@@ -30,6 +31,11 @@ public:
     //! "mssql_auth" (lower-cased), each with its short form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    //! Authentication from the provider option "Authentication" ("auServer" or "auWindows").
+    void LoadFromConnection(const TUniConnection &connection) override;
+    //! Server, port (1433 when the text is no number) and database; user and password only with
+    //! SQL Server authentication.
+    void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
 
     //! Whether the text asks for SQL Server authentication: the display text or "server", in any

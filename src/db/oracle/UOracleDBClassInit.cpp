@@ -2,6 +2,7 @@
 
 #include "db/URttiUtil.h"
 #include "db/oracle/UOracleDBHelper.h"
+#include "db/oracle/UOracleDBLogonOption.h"
 
 namespace tessaline {
 
@@ -9,6 +10,7 @@ void RegisterOracleDBClasses() {
     // One line per role, in this order: provider (OracleUniProvider.TOracleUniProvider), logon option, table
     // creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UOracleLogonForm.TOracleLogonForm itself.
+    TRttiUtil::Register<TOracleDBLogonOption>();
     TRttiUtil::Register<TOracleDBHelper>();
 }
 

@@ -1,8 +1,17 @@
 #include "db/oracle/UOracleDBLogonOption.h"
 
+#include "db/access/UUniConnection.h"
+
 #include <QStringList>
 
 namespace tessaline {
+
+namespace {
+
+const QString ConnectModeOption = QStringLiteral("ConnectMode");
+const QString UseUnicodeOption = QStringLiteral("UseUnicode");
+
+} // namespace
 
 bool TOracleDBLogonOption::Validate() {
     return ValidateRequired({{m_username, QStringLiteral("Please enter Username.")},
@@ -28,6 +37,37 @@ QString TOracleDBLogonOption::GetCmdLineText() const {
                         {QStringLiteral("oracle_database"), GetServerString()},
                         {QStringLiteral("oracle_mode"), m_mode},
                         {QStringLiteral("oracle_unicode"), UseUnicode()}});
+}
+
+void TOracleDBLogonOption::LoadFromConnection(const TUniConnection &connection) {
+    m_username = connection.Username();
+    SetPassword(connection.Password());
+    ParseServerString(connection.Server());
+    const QString connectMode = connection.SpecificOption(ConnectModeOption);
+    if (connectMode.compare(u"cmSysDBA", Qt::CaseInsensitive) == 0)
+        m_mode = QStringLiteral("sysdba");
+    else if (connectMode.compare(u"cmSysOper", Qt::CaseInsensitive) == 0)
+        m_mode = QStringLiteral("sysoper");
+    else
+        m_mode = QStringLiteral("normal");
+    SetUseUnicode(connection.SpecificOption(UseUnicodeOption));
+}
+
+void TOracleDBLogonOption::ApplyToConnection(TUniConnection &connection) const {
+    connection.SetUsername(m_username);
+    connection.SetPassword(Password());
+    const QString server = m_database.count(u':') < 2 ? GetServerString() : m_database;
+    connection.SetServer(server);
+    if (server.count(u':') > 1)
+        connection.SetSpecificOption(QStringLiteral("Direct"), QStringLiteral("True"));
+    connection.SetSpecificOption(UseUnicodeOption, UseUnicode());
+    connection.SetSpecificOption(
+        QStringLiteral("CharLength"),
+        UseUnicode().compare(u"true", Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    const QString mode = m_mode.toLower();
+    connection.SetSpecificOption(ConnectModeOption, mode == u"sysdba"    ? QStringLiteral("cmSysDBA")
+                                                    : mode == u"sysoper" ? QStringLiteral("cmSysOper")
+                                                                         : QStringLiteral("cmNormal"));
 }
 
 QString TOracleDBLogonOption::GetDBType() const {

@@ -33,6 +33,12 @@ public:
     //! "oracle_mode" and "oracle_unicode" (both lower-cased), each with its short form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    //! Server text through ParseServerString; Mode from "ConnectMode", UseUnicode from "UseUnicode".
+    void LoadFromConnection(const TUniConnection &connection) override;
+    //! The server text is Database itself when that is host:port:SID, else GetServerString; a
+    //! host:port:SID text connects directly ("Direct"). "CharLength" is 0 (characters) with
+    //! UseUnicode "true" in any case, else 1.
+    void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
 
     //! The alias for "OCI Connect", else Server + ":" + Port + ":" + Database.

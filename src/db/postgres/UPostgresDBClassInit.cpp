@@ -2,6 +2,7 @@
 
 #include "db/URttiUtil.h"
 #include "db/postgres/UPostgresDBHelper.h"
+#include "db/postgres/UPostgresDBLogonOption.h"
 
 namespace tessaline {
 
@@ -9,6 +10,7 @@ void RegisterPostgresDBClasses() {
     // One line per role, in this order: provider, logon option, table creator, dialect,
     // dictionary. The logon form needs widgets, so the window library registers
     // UPostgresLogonForm.TPostgresLogonForm itself.
+    TRttiUtil::Register<TPostgresDBLogonOption>();
     TRttiUtil::Register<TPostgresDBHelper>();
 }
 

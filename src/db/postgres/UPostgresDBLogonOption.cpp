@@ -1,5 +1,7 @@
 #include "db/postgres/UPostgresDBLogonOption.h"
 
+#include "db/access/UUniConnection.h"
+
 namespace tessaline {
 
 bool TPostgresDBLogonOption::Validate() {
@@ -21,6 +23,18 @@ QString TPostgresDBLogonOption::GetCmdLineText() const {
                         {QStringLiteral("pg_server"), m_server},
                         {QStringLiteral("pg_port"), m_port},
                         {QStringLiteral("pg_database"), m_database}});
+}
+
+void TPostgresDBLogonOption::LoadFromConnection(const TUniConnection &connection) {
+    m_username = connection.Username();
+    SetPassword(connection.Password());
+    m_server = connection.Server();
+    m_port = PortText(connection, DefaultPort);
+    m_database = connection.Database();
+}
+
+void TPostgresDBLogonOption::ApplyToConnection(TUniConnection &connection) const {
+    ApplyServerSettings(connection, m_server, m_port, DefaultPort, m_database, m_username, Password());
 }
 
 QString TPostgresDBLogonOption::GetDBType() const {

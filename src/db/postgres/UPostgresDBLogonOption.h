@@ -9,6 +9,8 @@ namespace tessaline {
 //! The logon option of PostgreSQL: server, port, database, user and password.
 class TPostgresDBLogonOption : public TDBLogonOption {
 public:
+    static constexpr int DefaultPort = 5432;
+
     const QString &Username() const { return m_username; }
     void SetUsername(const QString &username) { m_username = username; }
     const QString &Server() const { return m_server; }
@@ -23,6 +25,8 @@ public:
     //! form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    void LoadFromConnection(const TUniConnection &connection) override;
+    void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
 
 protected:

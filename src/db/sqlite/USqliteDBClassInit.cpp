@@ -2,6 +2,7 @@
 
 #include "db/URttiUtil.h"
 #include "db/sqlite/USqliteDBHelper.h"
+#include "db/sqlite/USqliteDBLogonOption.h"
 
 namespace tessaline {
 
@@ -9,6 +10,7 @@ void RegisterSqliteDBClasses() {
     // One line per role, in this order: provider, logon option, table creator, dialect,
     // dictionary. The logon form needs widgets, so the window library registers
     // USqliteLogonForm.TSqliteLogonForm itself.
+    TRttiUtil::Register<TSqliteDBLogonOption>();
     TRttiUtil::Register<TSqliteDBHelper>();
 }
 

@@ -1,5 +1,7 @@
 #include "db/sqlite/USqliteDBLogonOption.h"
 
+#include "db/access/UUniConnection.h"
+
 namespace tessaline {
 
 namespace {
@@ -18,6 +20,14 @@ void TSqliteDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
 
 QString TSqliteDBLogonOption::GetCmdLineText() const {
     return CmdLineText({{QStringLiteral("sqlite_database"), m_database}});
+}
+
+void TSqliteDBLogonOption::LoadFromConnection(const TUniConnection &connection) {
+    m_database = connection.Database();
+}
+
+void TSqliteDBLogonOption::ApplyToConnection(TUniConnection &connection) const {
+    connection.SetDatabase(m_database);
 }
 
 QString TSqliteDBLogonOption::GetDBType() const {

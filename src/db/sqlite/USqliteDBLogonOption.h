@@ -16,6 +16,8 @@ public:
     //! "sqlite_database", short "database".
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    void LoadFromConnection(const TUniConnection &connection) override;
+    void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
 
 protected:

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+namespace tessaline {
+
+class TDBLogonOption;
+class TNameValueList;
+class TUniConnection;
+
+//! One database side's way in: the connection of a kind and the kind's logon option, both owned,
+//! and the logons that need no window (from a command line or an ini section). Lives as long as
+//! its side's object factory. Main thread only.
+class TDBLogon {
+public:
+    //! Builds the connection for the kind ("MsSql", "Oracle", "Sqlite", "Postgres" or any name the
+    //! kind rules accept) and the kind's logon option. Throws Exception for a kind without provider
+    //! or logon option.
+    explicit TDBLogon(const QString &kind);
+    TDBLogon(const TDBLogon &) = delete;
+    TDBLogon &operator=(const TDBLogon &) = delete;
+    ~TDBLogon();
+
+    const QString &GetKindName() const { return m_kind; }
+    TDBLogonOption *GetLogonOption() const { return m_option.get(); }
+    TUniConnection *GetConnection() const { return m_connection.get(); }
+
+    //! Logs on with the option read from the section. Throws Exception "Can not via ini login
+    //! database " + database + ". " + the reason; a logon through an SSH tunnel fails the same way
+    //! with ". At SSH connect: " before the reason. True when connected.
+    bool LogonFromIni(const QString &fileName, const QString &section);
+    //! Logs on with the option read from command-line pairs, never through a tunnel. Throws
+    //! Exception "Can not via cmd login database " + database + ". " + the reason.
+    bool LogonFromCmd(const TNameValueList &params);
+    //! Makes sure the connection is alive before a run: probes it with the kind's current-date
+    //! statement and reconnects when the probe fails; a failed reconnect is shown to the user.
+    //! True when connected.
+    bool CheckConnection();
+    void Disconnect();
+    bool IsConnected() const;
+    //! Switches the database of a server that serves several through one logon (MySQL); the
+    //! kinds here keep theirs.
+    void SetDatabase(const QString &name);
+    //! The option's GetConnectionName for this connection.
+    QString GetConnectionName() const;
+
+private:
+    //! Connects with the option's settings, starting a new session when one is open; through the
+    //! option's SSH tunnel when it asks for one and throughTunnel is set.
+    void Connect(const QString &failurePrefix, bool throughTunnel);
+    //! The database the messages name: the connection's database, else its server text.
+    QString DatabaseText() const;
+
+    QString m_kind;
+    std::unique_ptr<TUniConnection> m_connection;
+    std::unique_ptr<TDBLogonOption> m_option;
+};
+
+} // namespace tessaline
