@@ -129,6 +129,23 @@ void ExpectSqlDateExpressions(const TDateFormatParser &parser, const std::vector
     }
 }
 
+QString ExpectedDateText(const TDateFormatParser &parser, const TLayoutCase &c, bool toUtc) {
+    const QString value = QString::fromUtf8(c.value);
+    const QString layout = QString::fromUtf8(c.layout);
+    TDateParts parts;
+    EXPECT_TRUE(parser.ParseParts(value, *TDateFormatDetector::FindLayout(layout), parts)) << c.value;
+    QDateTime expected = parser.ParseDateTime(value, layout);
+    if (toUtc)
+        expected = expected.addSecs(-60 * parts.ZoneMinutes);
+    if (!parts.HasDate)
+        return expected.toString(QStringLiteral("HH:mm:ss.zzz"));
+    return expected.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString ComparableDateText(const QString &text, const QString &expected) {
+    return expected.size() == 12 ? text.right(12) : text;
+}
+
 void ExpectDBFormatsMapBack(const TDateFormatParser &parser) {
     QSet<QString> seen;
     for (const TDateLayout &layout : TDateFormatDetector::Layouts()) {

@@ -51,6 +51,13 @@ struct TExpressionCase {
 };
 void ExpectSqlDateExpressions(const TDateFormatParser &parser, const std::vector<TExpressionCase> &cases);
 
+//! What a database that reads the case's value should hold: "yyyy-MM-dd HH:mm:ss.zzz" of the value read
+//! in its layout, moved to UTC by its offset when toUtc; only the time ("HH:mm:ss.zzz") for a
+//! layout without a date.
+QString ExpectedDateText(const TDateFormatParser &parser, const TLayoutCase &c, bool toUtc);
+//! The time part of a "yyyy-MM-dd HH:mm:ss.zzz" text when expected is a time alone.
+QString ComparableDateText(const QString &text, const QString &expected);
+
 //! Every layout's database form maps back to the layout, and no two layouts share one.
 void ExpectDBFormatsMapBack(const TDateFormatParser &parser);
 
