@@ -216,6 +216,9 @@ QString DateFieldToText(TFieldType type, const TUniTimeStamp &value, const QStri
 }
 
 QString DateFieldToText(const TUniField &field) {
+    // NULL stays apart from every text, the empty one included.
+    if (field.IsNull())
+        return QString();
     if (!IsDateTimeType(field.DataType()))
         return field.AsString();
     return DateFieldToText(field.DataType(), field.AsTimeStamp(), QString());

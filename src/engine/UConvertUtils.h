@@ -54,7 +54,7 @@ QString DateTimeToText(const QDateTime &value);
 //! of the second, a timestamp with offset followed by a blank and the offset "hh:mm" ("-hh:mm" west
 //! of UTC). Any other field type gives ownText.
 QString DateFieldToText(TFieldType type, const TUniTimeStamp &value, const QString &ownText);
-//! The same for the current value of a field read from a database.
+//! The same for the current value of a field read from a database; a null text for NULL.
 QString DateFieldToText(const TUniField &field);
 
 //! "hh:mm:ss" of an elapsed time, the seconds rounded, each part with at least two digits.

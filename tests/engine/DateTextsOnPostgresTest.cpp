@@ -3,6 +3,9 @@
 #include "EngineTestSupport.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
+#include "db/access/UUniConnection.h"
+#include "db/access/UUniQuery.h"
+#include "engine/UConvertUtils.h"
 #include "fixtures/UPostgresTestServer.h"
 
 #include <gtest/gtest.h>
@@ -51,5 +54,43 @@ TEST(DateTextsOnPostgres, ThePostgresExpressionOfEveryLayoutReadsTheValueItStand
             EXPECT_EQ(ComparableDateText(lines.at(i), expected.at(i)), expected.at(i))
                 << LayoutCases().at(i).value << " in " << LayoutCases().at(i).layout;
         }
+    }
+}
+
+TEST(DateTextsOnPostgres, DateFieldsReadFromTheServerHaveTheirCanonicalText) {
+    const TPostgresTestServer server;
+    ASSERT_TRUE(server.Available());
+    TUniConnection connection;
+    connection.SetProviderName(QStringLiteral("PostgreSQL"));
+    connection.SetServer(server.Host());
+    connection.SetPort(server.Port());
+    connection.SetDatabase(server.Database());
+    connection.SetUsername(server.User());
+    connection.SetPassword(server.Password());
+    connection.Connect();
+    TUniQuery query(&connection);
+    query.SetSQL(QStringLiteral("select date '2020-01-02', time '03:04:05', timestamp '2020-01-02 03:04:05', "
+                                "timestamp '2020-01-02 03:04:05.5', timestamp '2020-01-02 03:04:05.000123', "
+                                "null::date, 'text'::varchar(10), ''::varchar(10)"));
+    query.Open();
+    const std::vector<const char *> expected = {
+        "2020-01-02",
+        "03:04:05",
+        "2020-01-02 03:04:05.0",
+        "2020-01-02 03:04:05.5",
+        "2020-01-02 03:04:05.000123",
+        nullptr,
+        "text",
+        "",
+    };
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        const QString text = DateFieldToText(query.Fields(i));
+        if (!expected[i]) {
+            EXPECT_TRUE(text.isNull()) << i;
+            continue;
+        }
+        EXPECT_FALSE(text.isNull()) << i;
+        EXPECT_EQ(text, QString::fromLatin1(expected[i]))
+            << i << " " << FieldTypeName(query.Fields(i).DataType()).toStdString();
     }
 }

@@ -43,7 +43,7 @@ QString TOracleDateFormatParser::FixValue(const QString &value, const TDateConve
     QString result = TranslateAmPm(value, conversion);
     result = TranslateMonthNames(result, conversion);
     result = UnwrapIsoDate(result, conversion);
-    if (result.toLower() == QLatin1String("sysdate")) {
+    if (result.compare(QLatin1String("sysdate"), Qt::CaseInsensitive) == 0) {
         QString pattern = QStringLiteral("YYYY-MM-DD HH:NN:SS");
         const QString &requested = conversion.Requested;
         if (!requested.isEmpty() && !requested.contains(QLatin1String("detect"), Qt::CaseInsensitive)) {
