@@ -78,3 +78,21 @@ TEST_F(OracleClient, TheLoaderIsLookedForInTheHome) {
     qunsetenv("ORACLE_HOME");
     EXPECT_FALSE(IsLoaderInstalled());
 }
+
+TEST_F(OracleClient, WithoutOracleHomeTheOracleOdbcDriversFolderServes) {
+    // The driver manager learns where its drivers are listed once per process: ask a new one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const QString odbcFolder = NewTempFolder(QStringLiteral("odbc"));
+            WriteTextFile(QStringLiteral("[Oracle 21 ODBC driver]\nDescription=Oracle ODBC driver\nDriver=") +
+                              m_home + QStringLiteral("/libsqora.so.21.1\n"),
+                          odbcFolder + QStringLiteral("/odbcinst.ini"));
+            qputenv("ODBCSYSINI", odbcFolder.toLocal8Bit());
+            qunsetenv("ORACLE_HOME");
+            std::exit(GetOracleHome() == m_home ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv("ORACLE_HOME");
+    EXPECT_EQ(GetOracleHome(), QString()) << "the usual drivers hold none for Oracle";
+}

@@ -1,10 +1,13 @@
 #include "db/oracle/UOracleClient.h"
 
+#include "app/UConfigIni.h"
 #include "app/UException.h"
 #include "app/URegistry.h"
 #include "app/UStrUtils.h"
 #include "app/USysInfo.h"
 #include "app/UTextFiles.h"
+#include "db/access/UOdbc.h"
+#include "db/access/UOracleUniProvider.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +59,47 @@ private:
     const QString &m_text;
     qsizetype m_position = 0;
 };
+
+// The library file of an installed ODBC driver, from the attributes the driver manager lists
+// for it ("Driver=/opt/oracle/instantclient_21_12/libsqora.so.21.1"); empty when unknown.
+QString OdbcDriverLibrary(const QString &driverName) {
+    constexpr SQLSMALLINT NameSize = 512;
+    constexpr SQLSMALLINT AttributesSize = 8192;
+    SQLWCHAR name[NameSize];
+    SQLWCHAR attributes[AttributesSize];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT attributesLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDriversW(OdbcEnvironment(), direction, name, NameSize, &nameLength, attributes,
+                                     AttributesSize, &attributesLength))) {
+        direction = SQL_FETCH_NEXT;
+        if (FromSqlWChar(name, qMin<qsizetype>(nameLength, NameSize - 1)) != driverName)
+            continue;
+        // Pairs "key=value", each ended by NUL, the list by a second NUL.
+        const QString list = FromSqlWChar(attributes, qMin<qsizetype>(attributesLength, AttributesSize - 1));
+        for (const QString &pair : list.split(QChar(0), Qt::SkipEmptyParts)) {
+            if (TextBefore(pair, QStringLiteral("=")).trimmed().compare(u"Driver", Qt::CaseInsensitive) == 0)
+                return TextAfter(pair, QStringLiteral("=")).trimmed();
+        }
+    }
+    return QString();
+}
+
+// The folder of the Oracle ODBC driver that connections use: an Instant Client keeps its
+// libraries, tools and network/admin there.
+QString OracleDriverFolder() {
+    const TOracleUniProvider provider;
+    QString driver;
+    try {
+        driver = ResolveOdbcDriver(provider,
+                                   ReadConfigString(QStringLiteral("Drivers"), provider.GetDriverKey(), {}),
+                                   InstalledOdbcDrivers());
+    } catch (const Exception &) {
+        return QString();
+    }
+    const QString library = OdbcDriverLibrary(driver);
+    return library.isEmpty() ? QString() : QFileInfo(library).absolutePath();
+}
 
 QString TnsNamesPath() {
     const QString tnsAdmin = GetTnsAdmin();
@@ -111,7 +155,8 @@ void CollectTnsAliases(const QString &text, QStringList &list) {
 } // namespace
 
 QString GetOracleHome() {
-    return GetEnvVar(QStringLiteral("ORACLE_HOME"));
+    const QString home = GetEnvVar(QStringLiteral("ORACLE_HOME"));
+    return home.isEmpty() ? OracleDriverFolder() : home;
 }
 
 QString GetTnsAdmin() {
