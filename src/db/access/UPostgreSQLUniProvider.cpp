@@ -26,12 +26,14 @@ QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connect
     text += QStringLiteral("UID=") + ConnectStringValue(connection.Username()) + u';';
     text += QStringLiteral("PWD=") + ConnectStringValue(connection.Password()) + u';';
     // Without a server cursor the driver reads a whole result into memory before the first row.
+    // With one, each round trip brings the larger of "Fetch" and the rows the query fetches at a
+    // time: at the default of 1, a query's rows per fetch are its rows per round trip.
     if (connection.SpecificOptionIsTrue(QStringLiteral("FetchAll"))) {
         text += QStringLiteral("UseDeclareFetch=0;");
     } else {
         bool isNumber = false;
         const int fetch = connection.SpecificOption(QStringLiteral("Fetch")).toInt(&isNumber);
-        text += QStringLiteral("UseDeclareFetch=1;Fetch=%1;").arg(isNumber && fetch > 0 ? fetch : 100);
+        text += QStringLiteral("UseDeclareFetch=1;Fetch=%1;").arg(isNumber && fetch > 0 ? fetch : 1);
     }
     // Booleans as booleans (not as the texts "1"/"0"), bytea as binary large objects. The
     // driver's default protocol stays: a failing statement in a transaction is rolled back alone.
@@ -44,8 +46,9 @@ QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connect
 
 TFieldType TPostgreSQLUniProvider::FieldTypeOf(const TColumnDescription &column) const {
     const QString name = column.TypeName.toLower();
+    // The driver hands timestamptz values over in the session's time zone, without an offset.
     if (name == u"timestamptz")
-        return ftTimeStampOffset;
+        return ftTimeStamp;
     if (name == u"json" || name == u"jsonb" || name == u"xml")
         return ftWideMemo;
     // The database's text is Unicode whatever the column's type.

@@ -4,9 +4,9 @@
 
 namespace tessaline {
 
-//! PostgreSQL through psqlODBC's Unicode driver. Results are read through a server cursor a block
-//! of rows at a time ("Fetch" provider option, default 100 rows), unless the provider option
-//! "FetchAll" is true; "SSLMode" passes the driver's sslmode.
+//! PostgreSQL through psqlODBC's Unicode driver. Results are read through a server cursor, a query's
+//! rows per fetch at a time (at least the provider option "Fetch", default 1), unless the provider
+//! option "FetchAll" is true; "SSLMode" passes the driver's sslmode.
 class TPostgreSQLUniProvider : public TUniProvider {
 public:
     QString GetProviderName() const override { return QStringLiteral("PostgreSQL"); }

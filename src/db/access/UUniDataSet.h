@@ -44,6 +44,10 @@ public:
     TUniField &FieldByName(const QString &name) const;
     QStringList FieldNames() const;
 
+    //! Whether texts of fixed-length character columns lose their trailing blanks (default off).
+    bool TrimFixedChar() const { return m_trimFixedChar; }
+    void SetTrimFixedChar(bool on) { m_trimFixedChar = on; }
+
     //! Reads the rest of the open result into memory so that the connection is free for another
     //! statement; reading goes on from memory. Does nothing when no cursor is open.
     void BufferResult();
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<TResultSet> m_result;
     std::vector<std::unique_ptr<TUniField>> m_fields;
     QHash<QString, int> m_fieldIndex;
+    bool m_trimFixedChar = false;
     int m_row = 0;
     qint64 m_recNo = 0;
     bool m_eof = true;

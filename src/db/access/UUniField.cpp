@@ -236,6 +236,13 @@ QString TUniField::AsString() const {
     case TTextForm::Plain:
         break;
     }
+    if (m_column->FixedChar && m_dataSet->TrimFixedChar()) {
+        qsizetype size = length / qint64(sizeof(QChar));
+        const QChar *text = reinterpret_cast<const QChar *>(value);
+        while (size > 0 && text[size - 1] == u' ')
+            --size;
+        return QString(text, size);
+    }
     return Text();
 }
 

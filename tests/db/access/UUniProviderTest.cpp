@@ -120,7 +120,7 @@ const TConnectCase ConnectCases[] = {
          c.SetPassword(QStringLiteral("p w"));
      },
      "Driver={PostgreSQL Unicode};Server=localhost;Port=5432;Database=shop;UID=u;PWD=p w;UseDeclareFetch=1;"
-     "Fetch=100;BoolsAsChar=0;ByteaAsLongVarBinary=1;"},
+     "Fetch=1;BoolsAsChar=0;ByteaAsLongVarBinary=1;"},
     {"PostgreSQL reading all at once", "PostgreSQL", "PostgreSQL Unicode",
      [](TUniConnection &c) {
          c.SetServer(QStringLiteral("localhost"));
@@ -235,7 +235,7 @@ const TTypeCase TypeCases[] = {
     {"Oracle", "VARCHAR2", 12, 100, 0, ftString},
     {"Oracle", "NVARCHAR2", -9, 100, 0, ftWideString},
     {"PostgreSQL", "text", -1, 8190, 0, ftWideMemo},
-    {"PostgreSQL", "timestamptz", 93, 26, 6, ftTimeStampOffset},
+    {"PostgreSQL", "timestamptz", 93, 26, 6, ftTimeStamp},
     {"PostgreSQL", "numeric", 2, 12, 2, ftBCD},
     {"SQLite", "decimal", 12, 38, 0, ftFMTBcd},
     {"SQLite", "BLOB", -2, 255, 0, ftBlob},

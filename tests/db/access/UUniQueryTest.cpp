@@ -381,6 +381,52 @@ TEST_F(UniQuery, RowCountsOfChangesAndResults) {
     EXPECT_EQ(query.RecordCount(), 0);
 }
 
+TEST_F(UniQuery, ReadingGoesOnFromMemoryWhenTheResultIsBuffered) {
+    CreateTable(QStringLiteral("buffered"), QStringLiteral("id integer, c char(4)"));
+    m_connection->ExecSQL(
+        QStringLiteral("insert into buffered values (1, 'a'), (2, 'bb'), (3, 'ccc'), (4, null)"));
+    TUniQuery query(m_connection.get());
+    query.SetFetchRows(3);
+    query.SetSQL(QStringLiteral("select id, c from buffered order by id"));
+    query.Open();
+    EXPECT_TRUE(query.HasOpenCursor());
+    query.Next();
+    // A server with one active result needs this before the next statement on the connection.
+    query.BufferResult();
+    EXPECT_FALSE(query.HasOpenCursor());
+    m_connection->ExecSQL(QStringLiteral("delete from buffered"));
+    query.SetTrimFixedChar(true);
+    QStringList rows;
+    for (; !query.Eof(); query.Next())
+        rows.append(query.Fields(0).AsString() + u'|' + query.Fields(1).AsString());
+    EXPECT_EQ(rows, QStringList({QStringLiteral("2|bb"), QStringLiteral("3|ccc"), QStringLiteral("4|")}));
+    EXPECT_EQ(query.RecordCount(), 4);
+}
+
+TEST_F(UniQuery, TimestampsWithOffsetKeepTheirInstantInTheSessionsZone) {
+    if (!TestingPostgres())
+        GTEST_SKIP() << "SQLite has no time zones";
+    m_connection->ExecSQL(QStringLiteral("set time zone 'UTC'"));
+    CreateTable(QStringLiteral("zoned"), QStringLiteral("v timestamptz"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into zoned values (:v)"));
+    TUniTimeStamp stamp;
+    stamp.Year = 2020;
+    stamp.Month = 6;
+    stamp.Day = 1;
+    stamp.Hour = 10;
+    stamp.Fraction = 500000000;
+    stamp.HasOffset = true;
+    stamp.OffsetMinutes = 150;
+    insert.ParamByName(QStringLiteral("v")).SetAsTimeStamp(stamp, ftTimeStampOffset);
+    insert.Execute();
+    TUniQuery select(m_connection.get());
+    select.SetSQL(QStringLiteral("select v from zoned"));
+    select.Open();
+    EXPECT_EQ(select.Fields(0).DataType(), ftTimeStamp);
+    EXPECT_EQ(select.Fields(0).AsString(), QStringLiteral("2020-06-01 07:30:00.5"));
+}
+
 TEST_F(UniQuery, TheLastResultOfSeveralStatementsIsTheResult) {
     CreateTable(QStringLiteral("several"), QStringLiteral("id integer"));
     TUniQuery query(m_connection.get());
