@@ -91,11 +91,11 @@ QString TDBLogon::GetConnectionName() const {
 void TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
     // Settings put into an open connection would only count from its next session.
     m_connection->Disconnect();
-    m_option->ApplyToConnection(*m_connection);
-    if (throughTunnel && m_option->UseSSH())
-        throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". At SSH connect: ") +
-                        QStringLiteral("SSH tunnels are not supported yet; log on without one."));
     try {
+        m_option->ApplyToConnection(*m_connection);
+        if (throughTunnel && m_option->UseSSH())
+            throw Exception(
+                QStringLiteral("At SSH connect: SSH tunnels are not supported yet; log on without one."));
         m_connection->Connect();
     } catch (const Exception &e) {
         throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());

@@ -97,6 +97,12 @@ TEST_F(DBLogon, FailedLogonsSayHowAndWhichDatabase) {
     EXPECT_TRUE(logon.LogonFromCmd(CmdParams({"sqlite_database=" + m_database})))
         << "the command line never opens a tunnel";
 
+    EXPECT_EQ(MessageOf([&] {
+                  logon.LogonFromCmd(CmdParams({"sql=script.sql", "server=db1"}));
+              }),
+              QStringLiteral("Can not via cmd login database . Please choose Database."))
+        << "without a file the driver would run everything in a temporary database";
+
     EXPECT_EQ(MessageOf([] { TDBLogon(QStringLiteral("NoSuch")); }),
               QStringLiteral("Can not find class type: UNoSuchDBLogonOption.TNoSuchDBLogonOption"));
 }

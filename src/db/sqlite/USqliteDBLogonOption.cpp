@@ -1,5 +1,7 @@
 #include "db/sqlite/USqliteDBLogonOption.h"
 
+#include "app/UException.h"
+#include "app/UStrUtils.h"
 #include "db/access/UUniConnection.h"
 
 namespace tessaline {
@@ -7,11 +9,12 @@ namespace tessaline {
 namespace {
 
 const QString DatabaseName = QStringLiteral("Database");
+const QString DatabaseMissing = QStringLiteral("Please choose Database.");
 
 } // namespace
 
 bool TSqliteDBLogonOption::Validate() {
-    return ValidateRequired({{m_database, QStringLiteral("Please choose Database.")}});
+    return ValidateRequired({{m_database, DatabaseMissing}});
 }
 
 void TSqliteDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
@@ -28,6 +31,9 @@ void TSqliteDBLogonOption::LoadFromConnection(const TUniConnection &connection) 
 
 void TSqliteDBLogonOption::ApplyToConnection(TUniConnection &connection) const {
     connection.SetDatabase(m_database);
+    // Without a file the driver opens an empty temporary database, and whatever runs there is lost.
+    if (TrimBlanks(m_database).isEmpty())
+        throw Exception(DatabaseMissing);
 }
 
 QString TSqliteDBLogonOption::GetDBType() const {

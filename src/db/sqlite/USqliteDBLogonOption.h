@@ -17,6 +17,7 @@ public:
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
     void LoadFromConnection(const TUniConnection &connection) override;
+    //! Throws Exception "Please choose Database." without a file.
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
 
