@@ -318,7 +318,7 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
                         result.RowsAffected += count;
                 }
                 SQLFreeStmt(statement, SQL_CLOSE);
-            } else if (rc != SQL_INVALID_HANDLE && allWritten && errors < rows) {
+            } else if (rc != SQL_INVALID_HANDLE && allWritten && errors > 0 && errors < rows) {
                 // The statuses tell which rows failed; the others are written.
                 SQLFreeStmt(statement, SQL_CLOSE);
                 QString general;
@@ -341,7 +341,8 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
                 }
             } else {
                 // The driver gave up on the whole array, or did not say which rows failed: undo
-                // it and run the rows one by one, so that exactly the bad rows fail.
+                // it and run the rows one by one, so that exactly the bad rows fail (every row, with
+                // the statement's own message, when the statement itself is wrong).
                 SQLFreeStmt(statement, SQL_CLOSE);
                 if (savepoint)
                     connection->ExecSQL(provider.RollbackToSavepointSql(ArraySavepoint));
