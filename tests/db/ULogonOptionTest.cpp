@@ -40,6 +40,15 @@ TEST_F(LogonOption, ABackslashInAnEntryNameIsStoredAsTwoSlashesAndListedBack) {
     loaded.LoadFromRegistry(QStringLiteral("sa@db1\\SQLEXPRESS:1433:sales"));
     EXPECT_EQ(loaded.Server(), QStringLiteral("db1\\SQLEXPRESS"));
     EXPECT_TRUE(TSqliteDBLogonOption().GetSavedNames().isEmpty()) << "each kind has its own list";
+
+    // A SQLite logon is saved under its file's path.
+    TSqliteDBLogonOption sqlite;
+    sqlite.SetDatabase(QStringLiteral("/data/my shop.db"));
+    sqlite.SaveToRegistry(sqlite.Database());
+    EXPECT_EQ(sqlite.GetSavedNames(), QStringList{"/data/my shop.db"});
+    TSqliteDBLogonOption sqliteLoaded;
+    sqliteLoaded.LoadFromRegistry(QStringLiteral("/data/my shop.db"));
+    EXPECT_EQ(sqliteLoaded.Database(), QStringLiteral("/data/my shop.db"));
 }
 
 TEST_F(LogonOption, LastServerIsKeptPerRole) {
