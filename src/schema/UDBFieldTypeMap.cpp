@@ -357,6 +357,9 @@ QString TDBFieldTypeMap::ConvertType(const QString &typeText) const {
     const qsizetype at = typeText.indexOf(name.lookupName, 0, Qt::CaseInsensitive);
     if (at >= 0)
         name.suffix = typeText.mid(at + name.lookupName.size());
+    // A catalog without a length for the column writes empty parentheses: character varying().
+    if (name.suffix.trimmed() == u"()")
+        name.suffix.clear();
     if (m_sourceKey == u"postgres") {
         // "timestamp(3) with time zone": the precision stands inside the name.
         const QString suffix = name.suffix.trimmed();

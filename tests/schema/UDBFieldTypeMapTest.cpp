@@ -198,6 +198,11 @@ TEST_F(DBFieldTypeMap, PostgresAsSource) {
         {"PostgreSQL", "Oracle", "character varying(3000)", "clob"},
         // Without a length a character varying is as long as a text.
         {"PostgreSQL", "Oracle", "character varying", "clob"},
+        {"PostgreSQL", "Oracle", "character varying()", "clob"},
+        {"PostgreSQL", "SQLite", "character varying()", "text"},
+        {"PostgreSQL", "Oracle", "bit varying(5)", "varchar2(5)"},
+        {"PostgreSQL", "Oracle", "array", "varchar2(255)"},
+        {"PostgreSQL", "Oracle", "mood", "varchar2(255)"},
         {"PostgreSQL", "Oracle", "character(10)", "char(10)"},
         {"PostgreSQL", "Oracle", "text", "clob"},
         {"PostgreSQL", "Oracle", "numeric(10,2)", "number(10,2)"},
