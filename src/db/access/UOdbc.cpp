@@ -41,6 +41,20 @@ void TOdbcHandle::Free() {
     m_handle = SQL_NULL_HANDLE;
 }
 
+SQLRETURN OdbcExecDirect(SQLHSTMT statement, const QString &sql, bool wideDriver) {
+    if (wideDriver)
+        return SQLExecDirectW(statement, const_cast<SQLWCHAR *>(ToSqlWChar(sql)), SQL_NTS);
+    QByteArray text = sql.toUtf8();
+    return SQLExecDirect(statement, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+}
+
+SQLRETURN OdbcPrepare(SQLHSTMT statement, const QString &sql, bool wideDriver) {
+    if (wideDriver)
+        return SQLPrepareW(statement, const_cast<SQLWCHAR *>(ToSqlWChar(sql)), SQL_NTS);
+    QByteArray text = sql.toUtf8();
+    return SQLPrepare(statement, reinterpret_cast<SQLCHAR *>(text.data()), SQLINTEGER(text.size()));
+}
+
 QList<TOdbcDiagnostic> OdbcDiagnostics(SQLSMALLINT type, SQLHANDLE handle) {
     QList<TOdbcDiagnostic> result;
     if (handle == SQL_NULL_HANDLE)

@@ -66,6 +66,12 @@ inline QString FromSqlWChar(const SQLWCHAR *text, qsizetype length) {
     return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
+//! Runs or prepares statement text. Drivers without wide entry points get it as UTF-8 from the
+//! narrow entry points: the driver manager's own conversion breaks characters outside the Basic
+//! Multilingual Plane into garbage.
+SQLRETURN OdbcExecDirect(SQLHSTMT statement, const QString &sql, bool wideDriver);
+SQLRETURN OdbcPrepare(SQLHSTMT statement, const QString &sql, bool wideDriver);
+
 //! Every diagnostic record of the handle, in order.
 QList<TOdbcDiagnostic> OdbcDiagnostics(SQLSMALLINT type, SQLHANDLE handle);
 

@@ -18,6 +18,7 @@ public:
     QString ServerVersionSql() const override;
 
     bool TrustsColumnSizes() const override { return false; }
+    bool WideDriver() const override { return false; }
     TFieldType FieldTypeOf(const TColumnDescription &column) const override;
 };
 

@@ -173,7 +173,7 @@ qint64 TUniConnection::ExecSQL(const QString &sql) {
     BeforeStatement(nullptr);
     TOdbcHandle statement;
     statement.Allocate(SQL_HANDLE_STMT, m_handle->Connection.Get());
-    SQLRETURN rc = SQLExecDirectW(statement.Get(), const_cast<SQLWCHAR *>(ToSqlWChar(sql)), SQL_NTS);
+    SQLRETURN rc = OdbcExecDirect(statement.Get(), sql, Provider().WideDriver());
     if (rc == SQL_NO_DATA)
         return 0;
     CheckOdbc(rc, SQL_HANDLE_STMT, statement.Get());

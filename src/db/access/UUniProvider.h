@@ -59,6 +59,9 @@ public:
     //! True when the connection serves one open result at a time, so that a result has to be read
     //! to its end before another statement runs.
     virtual bool SingleActiveResult(const TUniConnection &connection) const;
+    //! Whether the driver has wide (UTF-16) entry points; statement text goes to one without them
+    //! as UTF-8.
+    virtual bool WideDriver() const { return true; }
     //! Whether a statement that fails inside a transaction leaves no change behind, a statement run
     //! for a parameter array included; otherwise a savepoint guards such a statement.
     virtual bool UndoesFailedStatements() const { return false; }

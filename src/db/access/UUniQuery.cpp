@@ -120,7 +120,7 @@ void TUniQuery::Prepare() {
     const SQLHSTMT statement = m_impl->Handle();
     SQLFreeStmt(statement, SQL_CLOSE);
     m_impl->Buffer.Reset();
-    CheckOdbc(SQLPrepareW(statement, const_cast<SQLWCHAR *>(ToSqlWChar(m_impl->Parsed.Sql)), SQL_NTS),
+    CheckOdbc(OdbcPrepare(statement, m_impl->Parsed.Sql, Connection()->Provider().WideDriver()),
               SQL_HANDLE_STMT, statement);
     m_prepared = true;
 }

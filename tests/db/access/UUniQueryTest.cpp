@@ -441,6 +441,13 @@ TEST_F(UniQuery, TheLastResultOfSeveralStatementsIsTheResult) {
     EXPECT_EQ(ReadAllOf(query), QStringList({QStringLiteral("10"), QStringLiteral("20")}));
 }
 
+TEST_F(UniQuery, NonLatinTextInTheStatementItselfSurvives) {
+    CreateTable(QStringLiteral("größen"), QStringLiteral("wert varchar(20)"));
+    m_connection->ExecSQL(QStringLiteral("insert into größen values ('Größe 漢字 😀')"));
+    EXPECT_EQ(ReadAll(QStringLiteral("select wert from größen where wert like 'Grö%'"), 50),
+              QStringList{QStringLiteral("Größe 漢字 😀")});
+}
+
 TEST_F(UniQuery, ErrorsCarryTheDatabaseMessage) {
     TUniQuery query(m_connection.get());
     query.SetSQL(QStringLiteral("select * from no_such_table"));
