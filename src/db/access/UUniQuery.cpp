@@ -182,9 +182,8 @@ void TUniQuery::RunStatement(bool openResult) {
     BindParams(1);
     if (!parsed.Positions.empty())
         m_impl->Buffer.SelectRow(statement, 0);
-    SQLRETURN rc = m_prepared
-                       ? SQLExecute(statement)
-                       : SQLExecDirectW(statement, const_cast<SQLWCHAR *>(ToSqlWChar(parsed.Sql)), SQL_NTS);
+    SQLRETURN rc = m_prepared ? SQLExecute(statement)
+                              : OdbcExecDirect(statement, parsed.Sql, connection->Provider().WideDriver());
     rc = m_impl->Buffer.SendLongData(statement, rc, m_params, 0);
     ProcessResults(rc);
 }
