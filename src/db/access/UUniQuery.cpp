@@ -87,8 +87,12 @@ void TUniQuery::ParseIfNeeded() {
         return;
     // Without a connection the provider is unknown; SQL Server's [names] are then not told apart.
     TScriptDialect dialect = TScriptDialect::PostgreSQL;
-    if (Connection() && !Connection()->ProviderName().isEmpty())
-        dialect = Connection()->Provider().ScriptDialect();
+    try {
+        if (Connection() && !Connection()->ProviderName().isEmpty())
+            dialect = Connection()->Provider().ScriptDialect();
+    } catch (const Exception &) {
+        // An unknown provider fails when the statement runs, not while its text is set.
+    }
     m_impl->Parsed = ParseParamSql(m_sql, dialect, m_paramCheck);
     m_params.SetNames(m_impl->Parsed.Names);
     m_impl->ParsedValid = Connection() != nullptr;
