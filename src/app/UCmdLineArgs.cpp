@@ -7,16 +7,18 @@
 namespace tessaline {
 
 TCmdLineArgs::TCmdLineArgs(const QStringList &arguments) {
-    for (QString argument : arguments)
-        m_list.AddLine(argument.remove(QLatin1Char('"')));
+    for (QString argument : arguments) {
+        argument.remove(QLatin1Char('"'));
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            m_list.AddLine(argument);
+        else
+            m_list.Add(argument.left(equals), TrimBlanks(argument.mid(equals + 1)));
+    }
 }
 
 TCmdLineArgs TCmdLineArgs::FromProcess() {
     return TCmdLineArgs(QCoreApplication::arguments().mid(1));
-}
-
-QString TCmdLineArgs::Value(const QString &name) const {
-    return TrimBlanks(m_list.Values(name));
 }
 
 } // namespace tessaline

@@ -24,8 +24,9 @@ public:
     //! The names of the entries that define a key, in order.
     QStringList Names() const { return m_list.Names(); }
     //! The trimmed value of the first entry of that name; empty when there is none.
-    QString Value(const QString &name) const;
+    QString Value(const QString &name) const { return m_list.Values(name); }
     bool Has(const QString &name) const { return m_list.Contains(name); }
+    //! The entries with their values trimmed, names without case: what the logon options read.
     const TNameValueList &List() const { return m_list; }
 
 private:

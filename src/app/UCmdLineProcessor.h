@@ -2,9 +2,9 @@
 
 #include "app/UCmdLineArgs.h"
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 namespace tessaline {
 

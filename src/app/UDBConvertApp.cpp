@@ -8,6 +8,7 @@
 #include "app/UMyIniFile.h"
 #include "db/UDBConvertObjectFactory.h"
 #include "db/UDBKindNames.h"
+#include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
 
 #include <QFileInfo>
@@ -103,11 +104,12 @@ void TDBConvertApp::FreeDBObjects() {
 }
 
 TDBLogonOption *TDBConvertApp::GetSourceLogonOption() const {
-    return nullptr;
+    return m_sourceFactory ? m_sourceFactory->GetLogon()->GetLogonOption() : nullptr;
 }
 
 TDBLogonOption *TDBConvertApp::GetDestLogonOption() const {
-    return nullptr;
+    TDBObjectFactory *dest = DestDBObjectFactory();
+    return dest ? dest->GetLogon()->GetLogonOption() : nullptr;
 }
 
 bool TDBConvertApp::RunCmdLine() {

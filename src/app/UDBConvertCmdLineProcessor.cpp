@@ -1,10 +1,159 @@
 #include "app/UDBConvertCmdLineProcessor.h"
 
+#include "app/UConvertSessionCmdHandler.h"
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "app/UStrUtils.h"
+#include "app/UTextFiles.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlExecutor.h"
+#include "log/ULog.h"
+#include "session/USessionObjectFactory.h"
+
+#include <QFileInfo>
+
 namespace tessaline {
 
+namespace {
+
+const QString SourceSection = QStringLiteral("SourceDB");
+const QString TargetSection = QStringLiteral("TargetDB");
+
+//! Logon arguments name a server or a database ("mssql_server", "oracle_database", ...).
+bool HasLogonArguments(const TCmdLineArgs &args) {
+    for (const QString &name : args.Names()) {
+        const QString lower = name.toLower();
+        if (lower.contains(QStringLiteral("database")) || lower.contains(QStringLiteral("server")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TDBConvertCmdLineProcessor::Process() {
-    // The logons and the jobs arrive with the logon layer; a run with no job ends normally.
+    m_sessionFile = Args().Value(QStringLiteral("session"));
+    if (!LogonDBs())
+        return false;
+    m_workspaceFile = Args().Value(QStringLiteral("workspace"));
+    if (!m_workspaceFile.isEmpty()) {
+        RunWorkspace();
+    } else if (!m_sessionFile.isEmpty()) {
+        RunSessionFile();
+    } else {
+        const struct {
+            const char *key;
+            const char *target;
+        } sqlJobs[] = {{"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
+        for (const auto &job : sqlJobs) {
+            m_sqlFile = Args().Value(QString::fromLatin1(job.key));
+            if (!m_sqlFile.isEmpty()) {
+                m_sqlTarget = QString::fromLatin1(job.target);
+                RunSqlFile();
+                break;
+            }
+        }
+    }
     return true;
+}
+
+bool TDBConvertCmdLineProcessor::LogonDBs() {
+    if (!m_sourceFactory && !m_destFactory)
+        return true;
+    const bool useParams = HasLogonArguments(Args());
+    try {
+        if (m_sourceFactory && !LogonSource(useParams))
+            return false;
+        if (m_destFactory && m_destFactory != m_sourceFactory)
+            return LogonDest(useParams);
+        return true;
+    } catch (const std::exception &e) {
+        TLog::CmdLine().Error(ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TDBConvertCmdLineProcessor::LogonSource(bool useParams) {
+    TDBLogon *logon = m_sourceFactory->GetLogon();
+    if (useParams)
+        return logon->LogonFromCmd(Args().List()) && logon->IsConnected();
+    if (HasSection(SourceSection))
+        return logon->LogonFromIni(m_sessionFile, SourceSection) && logon->IsConnected();
+    if (m_destFactory == m_sourceFactory && HasSection(TargetSection))
+        return logon->LogonFromIni(m_sessionFile, TargetSection) && logon->IsConnected();
+    TLog::CmdLine().Error(QStringLiteral("Can not logon Source DB, no cmd params, no ini values."));
+    return false;
+}
+
+bool TDBConvertCmdLineProcessor::LogonDest(bool useParams) {
+    TDBLogon *logon = m_destFactory->GetLogon();
+    if (useParams)
+        return logon->LogonFromCmd(Args().List()) && logon->IsConnected();
+    if (HasSection(TargetSection))
+        return logon->LogonFromIni(m_sessionFile, TargetSection) && logon->IsConnected();
+    TLog::CmdLine().Error(QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
+    return false;
+}
+
+bool TDBConvertCmdLineProcessor::HasSection(const QString &section) const {
+    if (m_sessionFile.isEmpty() || !QFileInfo::exists(m_sessionFile))
+        return false;
+    return TMyIniFile(m_sessionFile).SectionExists(section);
+}
+
+void TDBConvertCmdLineProcessor::RunWorkspace() {
+    if (!QFileInfo::exists(m_workspaceFile)) {
+        TLog::CmdLine().Error(QStringLiteral("workspace file: ") + m_workspaceFile +
+                              QStringLiteral(" not exists."));
+        return;
+    }
+    TLog::CmdLine().Info(m_workspaceFile);
+    // Each line names one session file as it stands, untrimmed; the logons were made once, above.
+    const QStringList lines = SplitLines(ReadTextFile(m_workspaceFile));
+    for (const QString &line : lines) {
+        m_sessionFile = line;
+        RunSessionFile();
+    }
+}
+
+void TDBConvertCmdLineProcessor::RunSessionFile() {
+    if (m_sessionFile.isEmpty() || !QFileInfo::exists(m_sessionFile)) {
+        TLog::CmdLine().Error(QStringLiteral("session file: ") + m_sessionFile +
+                              QStringLiteral(" not exists."));
+        return;
+    }
+    TLog::CmdLine().Info(m_sessionFile);
+    if (!SessionObjectFactory() || !SessionObjectFactory()->IsSessionFile(m_sessionFile)) {
+        TLog::CmdLine().Error(QStringLiteral("invalid session file: ") + m_sessionFile);
+        return;
+    }
+    TConvertSessionCmdHandler handler(SessionObjectFactory());
+    handler.RunSession(m_sessionFile, LogFile());
+}
+
+void TDBConvertCmdLineProcessor::RunSqlFile() {
+    TDBObjectFactory *factory = nullptr;
+    if (m_sqlTarget == QStringLiteral("source"))
+        factory = m_sourceFactory;
+    else if (m_sqlTarget == QStringLiteral("dest"))
+        factory = m_destFactory;
+    else
+        factory = m_sourceFactory ? m_sourceFactory : m_destFactory;
+    if (!factory) {
+        TLog::CmdLine().Error(
+            QStringLiteral("can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+        return;
+    }
+    TLog::CmdLine().Info(QStringLiteral("start execute sql."));
+    try {
+        const QString sql = ReadTextFile(m_sqlFile);
+        TLog::CmdLine().Info(sql);
+        factory->GetSqlExecutor()->Execute(sql);
+    } catch (const std::exception &e) {
+        TLog::CmdLine().Error(QStringLiteral("exception: ") + ExceptionMessage(e));
+    }
+    TLog::CmdLine().Info(QStringLiteral("end execute sql."));
 }
 
 } // namespace tessaline

@@ -22,14 +22,31 @@ public:
         m_destConvertFactory = dest;
     }
 
+    const QString &SessionFile() const { return m_sessionFile; }
+    const QString &SqlTarget() const { return m_sqlTarget; }
+
 protected:
+    //! Logs both databases on, then runs the first job the arguments name; the result is the logons'.
     bool Process() override;
 
 private:
+    bool LogonDBs();
+    bool LogonSource(bool useParams);
+    bool LogonDest(bool useParams);
+    //! Whether the session file has that section (names without case); false for no or a missing file.
+    bool HasSection(const QString &section) const;
+    void RunWorkspace();
+    void RunSessionFile();
+    void RunSqlFile();
+
     TDBObjectFactory *m_sourceFactory = nullptr;
     TDBObjectFactory *m_destFactory = nullptr;
     TDBConvertObjectFactory *m_sourceConvertFactory = nullptr;
     TDBConvertObjectFactory *m_destConvertFactory = nullptr;
+    QString m_sessionFile;
+    QString m_workspaceFile;
+    QString m_sqlFile;
+    QString m_sqlTarget;
 };
 
 } // namespace tessaline

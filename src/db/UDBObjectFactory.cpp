@@ -2,13 +2,24 @@
 
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
+#include "db/UDBLogon.h"
+#include "db/USqlExecutor.h"
 #include "db/access/UUniConnection.h"
 
 namespace tessaline {
 
-TDBObjectFactory::TDBObjectFactory(const QString &kind) : m_kind(kind) {}
+TDBObjectFactory::TDBObjectFactory(const QString &kind)
+    : m_kind(kind), m_logon(CreateLogon(kind)), m_sqlExecutor(CreateSqlExecutor(m_logon->GetConnection())) {}
 
-TDBObjectFactory::~TDBObjectFactory() = default;
+TDBObjectFactory::~TDBObjectFactory() {
+    // The executor and the dictionary use the logon's connection: they go first.
+    m_sqlExecutor.reset();
+    m_logon.reset();
+}
+
+TUniConnection *TDBObjectFactory::GetConnection() const {
+    return m_logon->GetConnection();
+}
 
 std::unique_ptr<TUniConnection> TDBObjectFactory::CreateConnection(const QString &kind) {
     auto connection = std::make_unique<TUniConnection>();
@@ -19,6 +30,16 @@ std::unique_ptr<TUniConnection> TDBObjectFactory::CreateConnection(const QString
 
 std::unique_ptr<TDBHelper> TDBObjectFactory::CreateDBHelper(const QString &kind) {
     return CreateKindObject<TDBHelper>(kind, QStringLiteral("DBHelper"));
+}
+
+std::unique_ptr<TUniSqlExecutor> TDBObjectFactory::CreateSqlExecutor(TUniConnection *connection) {
+    auto executor = std::make_unique<TUniSqlExecutor>();
+    executor->SetConnection(connection);
+    return executor;
+}
+
+std::unique_ptr<TDBLogon> TDBObjectFactory::CreateLogon(const QString &kind) {
+    return std::make_unique<TDBLogon>(kind);
 }
 
 QString ConnectedServerVersion(const TDBObjectFactory *factory) {

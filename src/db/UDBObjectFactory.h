@@ -23,19 +23,24 @@ public:
     virtual ~TDBObjectFactory();
 
     virtual QString GetDBType() const { return m_kind; }
-    // The logon, the dictionary and the executor join as the logon layer lands.
+    // The dictionary joins with the dictionary layer.
     virtual TDBDictionary *GetDictionary() const { return nullptr; }
-    virtual TDBLogon *GetLogon() const { return nullptr; }
-    virtual TUniSqlExecutor *GetSqlExecutor() const { return nullptr; }
-    TUniConnection *GetConnection() const { return nullptr; }
+    virtual TDBLogon *GetLogon() const { return m_logon.get(); }
+    virtual TUniSqlExecutor *GetSqlExecutor() const { return m_sqlExecutor.get(); }
+    //! The logon's connection.
+    TUniConnection *GetConnection() const;
 
     //! A connection of the kind's provider with the logon prompt off.
     static std::unique_ptr<TUniConnection> CreateConnection(const QString &kind);
     //! The kind's dialect; kind may be a kind name or a provider name ("MsSql", "SQL Server").
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString &kind);
+    static std::unique_ptr<TUniSqlExecutor> CreateSqlExecutor(TUniConnection *connection);
+    static std::unique_ptr<TDBLogon> CreateLogon(const QString &kind);
 
 private:
     QString m_kind;
+    std::unique_ptr<TDBLogon> m_logon;
+    std::unique_ptr<TUniSqlExecutor> m_sqlExecutor;
 };
 
 //! The server's full version text of a side whose connection is connected; empty otherwise.

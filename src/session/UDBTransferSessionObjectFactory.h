@@ -4,7 +4,11 @@
 
 namespace tessaline {
 
-//! The session object factory of database-to-database conversions.
-class TDBTransferSessionObjectFactory : public TSessionObjectFactory {};
+//! The session object factory of database-to-database conversions: table to table (".uld"), query to
+//! table (".ulq"), tables to tables (".ula") and similar tables to one table (".uls").
+class TDBTransferSessionObjectFactory : public TSessionObjectFactory {
+public:
+    QStringList SessionExtensions() const override;
+};
 
 } // namespace tessaline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -8,6 +9,11 @@ namespace tessaline {
 class TSessionObjectFactory {
 public:
     virtual ~TSessionObjectFactory() = default;
+
+    //! The registered session file extensions, with their dot (".uld").
+    virtual QStringList SessionExtensions() const { return {}; }
+    //! True when the file's extension equals a registered one exactly (case-sensitive). Never throws.
+    bool IsSessionFile(const QString &fileName) const;
 };
 
 } // namespace tessaline

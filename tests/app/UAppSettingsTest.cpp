@@ -1,4 +1,5 @@
 #include "app/UAppSettings.h"
+
 #include "app/URegistry.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@ TEST(AppSettings, NotShowLaunchReadsAsBooleanAndAnythingElseShowsTheDialog) {
     const struct {
         const char *stored;
         bool showLaunch;
-    } cases[] = {{"-1", false}, {"1", false}, {"TRUE", false}, {"0", true}, {"false", true},
-                 {"", true},    {"yes", true}, {"x", true}};
+    } cases[] = {{"-1", false},   {"1", false}, {"TRUE", false}, {"0", true},
+                 {"false", true}, {"", true},   {"yes", true},   {"x", true}};
     for (const auto &c : cases) {
         WriteRegString(ProductRegKey, QStringLiteral("NotShowLaunch"), QString::fromUtf8(c.stored));
         TAppSettings settings;

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "app/UAppGlobals.h"
 #include "app/UDBConvertApp.h"
 #include "app/UException.h"
@@ -5,9 +6,9 @@
 #include "app/UFolders.h"
 #include "app/UInteraction.h"
 #include "app/UTessaline.h"
+#include "db/UDBClassInit.h"
 #include "log/ULog.h"
 #include "session/USessionManager.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,7 @@ public:
         TLog::Global().Error(QStringLiteral("window error line"));
         errorsSeenInWindow = TExceptionStat::HasErrors();
     }
-    bool RunCmdLine() override {
-        throw Exception(QStringLiteral("escaped from the command line"));
-    }
+    bool RunCmdLine() override { throw Exception(QStringLiteral("escaped from the command line")); }
     bool errorsSeenInWindow = false;
 
 private:
@@ -50,6 +49,7 @@ public:
 
 class AppTest : public ::testing::Test {
 protected:
+    void SetUp() override { InitDBClasses(); }
     void TearDown() override { TApp::FreeInstance(); }
 };
 

@@ -13,14 +13,15 @@ TEST(CmdLineArgs, GrammarOfEntries) {
     EXPECT_EQ(args.Value(QStringLiteral("session")), QStringLiteral("a.uld")) << "first occurrence, any case";
     EXPECT_EQ(args.Value(QStringLiteral("LOGFILE")), QStringLiteral("/tmp/my logs/run.log"));
     EXPECT_EQ(args.Value(QStringLiteral("sql")), QStringLiteral("x y.sql")) << "quotes removed anywhere";
-    EXPECT_EQ(args.Value(QStringLiteral("mssql_server")), QStringLiteral("db1")) << "blanks and controls trimmed";
+    EXPECT_EQ(args.Value(QStringLiteral("mssql_server")), QStringLiteral("db1"))
+        << "blanks and controls trimmed";
     EXPECT_EQ(args.Value(QStringLiteral("where")), QStringLiteral("a=b")) << "name ends at the first '='";
     EXPECT_TRUE(args.Has(QStringLiteral("empty")));
     EXPECT_TRUE(args.Value(QStringLiteral("empty")).isEmpty());
     EXPECT_FALSE(args.Has(QStringLiteral("verbose")));
     EXPECT_TRUE(args.Value(QStringLiteral("missing")).isEmpty());
-    EXPECT_EQ(args.Names(), (QStringList{QStringLiteral("SESSION"), QStringLiteral("session"),
-                                         QStringLiteral("logfile"), QStringLiteral("sql"),
-                                         QStringLiteral("mssql_server"), QStringLiteral("where"),
-                                         QStringLiteral("empty")}));
+    EXPECT_EQ(args.Names(),
+              (QStringList{QStringLiteral("SESSION"), QStringLiteral("session"), QStringLiteral("logfile"),
+                           QStringLiteral("sql"), QStringLiteral("mssql_server"), QStringLiteral("where"),
+                           QStringLiteral("empty")}));
 }

@@ -1,7 +1,8 @@
 #include "app/UCmdLineProcessor.h"
+
+#include "TestSupport.h"
 #include "app/UException.h"
 #include "log/ULog.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "app/UCmdLineArgs.h"
 #include "app/UDBConvertApp.h"
-#include "app/UFolders.h"
+
 #include "TestSupport.h"
+#include "app/UCmdLineArgs.h"
+#include "app/UFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,14 @@ TEST(ChooseDBKind, ArgumentThenSessionSectionThenConfigThenDefault) {
     EXPECT_EQ(choose({}, "target_kind", "TargetDB", "TargetKind", "Oracle"), QStringLiteral("Oracle"));
 
     const QStringList withSession{QStringLiteral("session=") + session};
-    EXPECT_EQ(choose(withSession, "source_kind", "SourceDB", "SourceKind", "MsSql"), QStringLiteral("Postgres"));
-    EXPECT_EQ(choose(withSession, "target_kind", "TargetDB", "TargetKind", "Oracle"), QStringLiteral("Sqlite"));
+    EXPECT_EQ(choose(withSession, "source_kind", "SourceDB", "SourceKind", "MsSql"),
+              QStringLiteral("Postgres"));
+    EXPECT_EQ(choose(withSession, "target_kind", "TargetDB", "TargetKind", "Oracle"),
+              QStringLiteral("Sqlite"));
 
-    const QStringList withArgument{QStringLiteral("TARGET_KIND=SQL Server"), QStringLiteral("session=") + session};
-    EXPECT_EQ(choose(withArgument, "target_kind", "TargetDB", "TargetKind", "Oracle"), QStringLiteral("MsSql"));
+    const QStringList withArgument{QStringLiteral("TARGET_KIND=SQL Server"),
+                                   QStringLiteral("session=") + session};
+    EXPECT_EQ(choose(withArgument, "target_kind", "TargetDB", "TargetKind", "Oracle"),
+              QStringLiteral("MsSql"));
     QFile::remove(config);
 }

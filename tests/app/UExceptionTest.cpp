@@ -1,7 +1,6 @@
 #include "app/UException.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace tessaline;
@@ -9,9 +8,11 @@ using namespace tessaline;
 TEST(Exception, WrapPutsPrefixCrLfAndInnerMessage) {
     const Exception inner(QStringLiteral("ORA-00942: table or view does not exist"));
     const Exception outer = Exception::Wrap(QStringLiteral("Can not via ini login database Oracle"), inner);
-    EXPECT_EQ(outer.Message(),
-              QStringLiteral("Can not via ini login database Oracle\r\nORA-00942: table or view does not exist"));
-    EXPECT_STREQ(outer.what(), "Can not via ini login database Oracle\r\nORA-00942: table or view does not exist");
+    EXPECT_EQ(
+        outer.Message(),
+        QStringLiteral("Can not via ini login database Oracle\r\nORA-00942: table or view does not exist"));
+    EXPECT_STREQ(outer.what(),
+                 "Can not via ini login database Oracle\r\nORA-00942: table or view does not exist");
 }
 
 TEST(Exception, MessageOfForeignExceptionIsItsWhatText) {

@@ -1,5 +1,7 @@
 #include "db/UDBClassInit.h"
 #include "db/UDBHelper.h"
+#include "db/UDBLogon.h"
+#include "db/USqlExecutor.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 
@@ -31,8 +33,12 @@ TEST(DBObjectFactory, CreatorsFollowKindOrProviderName) {
 }
 
 TEST(DBObjectFactory, SideWithoutConnectedServerHasNoVersion) {
+    InitDBClasses();
     const TDBObjectFactory factory(QStringLiteral("Oracle"));
     EXPECT_EQ(factory.GetDBType(), QStringLiteral("Oracle"));
+    ASSERT_NE(factory.GetLogon(), nullptr);
+    EXPECT_EQ(factory.GetConnection(), factory.GetLogon()->GetConnection());
+    EXPECT_EQ(factory.GetSqlExecutor()->Connection(), factory.GetConnection());
     EXPECT_TRUE(ConnectedServerVersion(&factory).isEmpty());
     EXPECT_TRUE(ConnectedServerVersion(nullptr).isEmpty());
 }
