@@ -1,6 +1,7 @@
 #include "db/mssql/UMsSqlDBClassInit.h"
 
 #include "db/URttiUtil.h"
+#include "db/mssql/UMsSqlDBDictionary.h"
 #include "db/mssql/UMsSqlDBHelper.h"
 #include "db/mssql/UMsSqlDBLogonOption.h"
 
@@ -12,6 +13,7 @@ void RegisterMsSqlDBClasses() {
     // UMsSqlLogonForm.TMsSqlLogonForm itself.
     TRttiUtil::Register<TMsSqlDBLogonOption>();
     TRttiUtil::Register<TMsSqlDBHelper>();
+    TRttiUtil::Register<TMsSqlDBDictionary>();
 }
 
 } // namespace tessaline

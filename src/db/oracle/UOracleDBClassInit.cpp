@@ -1,6 +1,7 @@
 #include "db/oracle/UOracleDBClassInit.h"
 
 #include "db/URttiUtil.h"
+#include "db/oracle/UOracleDBDictionary.h"
 #include "db/oracle/UOracleDBHelper.h"
 #include "db/oracle/UOracleDBLogonOption.h"
 
@@ -12,6 +13,7 @@ void RegisterOracleDBClasses() {
     // UOracleLogonForm.TOracleLogonForm itself.
     TRttiUtil::Register<TOracleDBLogonOption>();
     TRttiUtil::Register<TOracleDBHelper>();
+    TRttiUtil::Register<TOracleDBDictionary>();
 }
 
 } // namespace tessaline

@@ -1,6 +1,7 @@
 #include "db/postgres/UPostgresDBClassInit.h"
 
 #include "db/URttiUtil.h"
+#include "db/postgres/UPostgresDBDictionary.h"
 #include "db/postgres/UPostgresDBHelper.h"
 #include "db/postgres/UPostgresDBLogonOption.h"
 
@@ -12,6 +13,7 @@ void RegisterPostgresDBClasses() {
     // UPostgresLogonForm.TPostgresLogonForm itself.
     TRttiUtil::Register<TPostgresDBLogonOption>();
     TRttiUtil::Register<TPostgresDBHelper>();
+    TRttiUtil::Register<TPostgresDBDictionary>();
 }
 
 } // namespace tessaline

@@ -1,6 +1,7 @@
 #include "db/sqlite/USqliteDBClassInit.h"
 
 #include "db/URttiUtil.h"
+#include "db/sqlite/USqliteDBDictionary.h"
 #include "db/sqlite/USqliteDBHelper.h"
 #include "db/sqlite/USqliteDBLogonOption.h"
 
@@ -12,6 +13,7 @@ void RegisterSqliteDBClasses() {
     // USqliteLogonForm.TSqliteLogonForm itself.
     TRttiUtil::Register<TSqliteDBLogonOption>();
     TRttiUtil::Register<TSqliteDBHelper>();
+    TRttiUtil::Register<TSqliteDBDictionary>();
 }
 
 } // namespace tessaline
