@@ -38,6 +38,9 @@ QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connect
     // Booleans as booleans (not as the texts "1"/"0"), bytea as binary large objects. The
     // driver's default protocol stays: a failing statement in a transaction is rolled back alone.
     text += QStringLiteral("BoolsAsChar=0;ByteaAsLongVarBinary=1;");
+    // Debian registers the driver with its communication log on: a file in /tmp per process,
+    // holding statements and so data.
+    text += QStringLiteral("CommLog=0;Debug=0;");
     const QString sslMode = connection.SpecificOption(QStringLiteral("SSLMode")).trimmed();
     if (!sslMode.isEmpty())
         text += QStringLiteral("SSLmode=") + ConnectStringValue(sslMode) + u';';

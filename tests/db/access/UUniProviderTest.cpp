@@ -120,7 +120,7 @@ const TConnectCase ConnectCases[] = {
          c.SetPassword(QStringLiteral("p w"));
      },
      "Driver={PostgreSQL Unicode};Server=localhost;Port=5432;Database=shop;UID=u;PWD=p w;UseDeclareFetch=1;"
-     "Fetch=1;BoolsAsChar=0;ByteaAsLongVarBinary=1;"},
+     "Fetch=1;BoolsAsChar=0;ByteaAsLongVarBinary=1;CommLog=0;Debug=0;"},
     {"PostgreSQL reading all at once", "PostgreSQL", "PostgreSQL Unicode",
      [](TUniConnection &c) {
          c.SetServer(QStringLiteral("localhost"));
@@ -128,7 +128,7 @@ const TConnectCase ConnectCases[] = {
          c.SetSpecificOption(QStringLiteral("SSLMode"), QStringLiteral("require"));
      },
      "Driver={PostgreSQL Unicode};Server=localhost;UID=;PWD=;UseDeclareFetch=0;BoolsAsChar=0;"
-     "ByteaAsLongVarBinary=1;SSLmode=require;"},
+     "ByteaAsLongVarBinary=1;CommLog=0;Debug=0;SSLmode=require;"},
 };
 
 TEST(UniProvider, ConnectStringsOfEveryLogonForm) {
