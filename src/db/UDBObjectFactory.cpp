@@ -1,5 +1,6 @@
 #include "db/UDBObjectFactory.h"
 
+#include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogon.h"
@@ -9,11 +10,13 @@
 namespace tessaline {
 
 TDBObjectFactory::TDBObjectFactory(const QString &kind)
-    : m_kind(kind), m_logon(CreateLogon(kind)), m_sqlExecutor(CreateSqlExecutor(m_logon->GetConnection())) {}
+    : m_kind(kind), m_logon(CreateLogon(kind)), m_dictionary(CreateDictionary(m_logon->GetConnection())),
+      m_sqlExecutor(CreateSqlExecutor(m_logon->GetConnection())) {}
 
 TDBObjectFactory::~TDBObjectFactory() {
     // The executor and the dictionary use the logon's connection: they go first.
     m_sqlExecutor.reset();
+    m_dictionary.reset();
     m_logon.reset();
 }
 
@@ -30,6 +33,13 @@ std::unique_ptr<TUniConnection> TDBObjectFactory::CreateConnection(const QString
 
 std::unique_ptr<TDBHelper> TDBObjectFactory::CreateDBHelper(const QString &kind) {
     return CreateKindObject<TDBHelper>(kind, QStringLiteral("DBHelper"));
+}
+
+std::unique_ptr<TDBDictionary> TDBObjectFactory::CreateDictionary(TUniConnection *connection) {
+    auto dictionary =
+        CreateKindObject<TDBDictionary>(connection->ProviderName(), QStringLiteral("DBDictionary"));
+    dictionary->SetConnection(connection);
+    return dictionary;
 }
 
 std::unique_ptr<TUniSqlExecutor> TDBObjectFactory::CreateSqlExecutor(TUniConnection *connection) {

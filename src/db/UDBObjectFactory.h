@@ -23,8 +23,7 @@ public:
     virtual ~TDBObjectFactory();
 
     virtual QString GetDBType() const { return m_kind; }
-    // The dictionary joins with the dictionary layer.
-    virtual TDBDictionary *GetDictionary() const { return nullptr; }
+    virtual TDBDictionary *GetDictionary() const { return m_dictionary.get(); }
     virtual TDBLogon *GetLogon() const { return m_logon.get(); }
     virtual TUniSqlExecutor *GetSqlExecutor() const { return m_sqlExecutor.get(); }
     //! The logon's connection.
@@ -34,12 +33,15 @@ public:
     static std::unique_ptr<TUniConnection> CreateConnection(const QString &kind);
     //! The kind's dialect; kind may be a kind name or a provider name ("MsSql", "SQL Server").
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString &kind);
+    //! The dictionary of the connection's provider, given the connection (not owned).
+    static std::unique_ptr<TDBDictionary> CreateDictionary(TUniConnection *connection);
     static std::unique_ptr<TUniSqlExecutor> CreateSqlExecutor(TUniConnection *connection);
     static std::unique_ptr<TDBLogon> CreateLogon(const QString &kind);
 
 private:
     QString m_kind;
     std::unique_ptr<TDBLogon> m_logon;
+    std::unique_ptr<TDBDictionary> m_dictionary;
     std::unique_ptr<TUniSqlExecutor> m_sqlExecutor;
 };
 

@@ -1,8 +1,10 @@
+#include "db/UDBObjectFactory.h"
+
 #include "db/UDBClassInit.h"
+#include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
 #include "db/UDBLogon.h"
 #include "db/USqlExecutor.h"
-#include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,8 @@ TEST(DBObjectFactory, CreatorsFollowKindOrProviderName) {
         const char *provider;
         const char *helperClass;
     } cases[] = {
-        {"MsSql", "SQL Server", "TMsSqlDBHelper"},
-        {"SQL Server", "SQL Server", "TMsSqlDBHelper"},
-        {"Oracle", "Oracle", "TOracleDBHelper"},
-        {"SQLite", "SQLite", "TSqliteDBHelper"},
+        {"MsSql", "SQL Server", "TMsSqlDBHelper"},         {"SQL Server", "SQL Server", "TMsSqlDBHelper"},
+        {"Oracle", "Oracle", "TOracleDBHelper"},           {"SQLite", "SQLite", "TSqliteDBHelper"},
         {"PostgreSQL", "PostgreSQL", "TPostgresDBHelper"},
     };
     for (const auto &c : cases) {
@@ -39,6 +39,8 @@ TEST(DBObjectFactory, SideWithoutConnectedServerHasNoVersion) {
     ASSERT_NE(factory.GetLogon(), nullptr);
     EXPECT_EQ(factory.GetConnection(), factory.GetLogon()->GetConnection());
     EXPECT_EQ(factory.GetSqlExecutor()->Connection(), factory.GetConnection());
+    ASSERT_NE(factory.GetDictionary(), nullptr);
+    EXPECT_EQ(factory.GetDictionary()->ClassName(), QStringLiteral("TOracleDBDictionary"));
     EXPECT_TRUE(ConnectedServerVersion(&factory).isEmpty());
     EXPECT_TRUE(ConnectedServerVersion(nullptr).isEmpty());
 }
