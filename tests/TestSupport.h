@@ -1,6 +1,21 @@
 #pragma once
 
+#include <ostream>
+
 #include <QString>
+#include <QStringList>
+
+// Test failures print texts as texts rather than as bytes.
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &texts, std::ostream *out) {
+    *out << '{';
+    for (const QString &text : texts)
+        *out << "\n  \"" << text.toStdString() << '"';
+    *out << " }";
+}
 
 namespace tessaline::test {
 

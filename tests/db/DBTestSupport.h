@@ -1,15 +1,11 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "app/UException.h"
 
 #include <ostream>
 
 #include <QString>
-
-// Failure messages show texts as text rather than as bytes.
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace tessaline::test {
 

@@ -11,13 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-inline void PrintTo(const QStringList &texts, std::ostream *out) {
-    *out << '{';
-    for (const QString &text : texts)
-        *out << "\n  \"" << text.toStdString() << '"';
-    *out << " }";
-}
-
 namespace tessaline::test {
 
 //! Catalog rows from column names and rows of values.

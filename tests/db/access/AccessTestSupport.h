@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "db/access/UUniConnection.h"
 
 #include <memory>
@@ -7,18 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-
-// Test failures print texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &texts, std::ostream *os) {
-    *os << '{';
-    for (const QString &text : texts)
-        *os << "\n  \"" << text.toStdString() << '"';
-    *os << " }";
-}
 
 // Both test programs build the same test files: their suites get the database in their names, so
 // that CTest tells them apart ("UniQueryOnSQLite.x", "UniQueryOnPostgreSQL.x").
