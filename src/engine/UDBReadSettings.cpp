@@ -1,0 +1,15 @@
+#include "engine/UDBReadSettings.h"
+
+#include "app/UConfigIni.h"
+
+namespace tessaline {
+
+int TDBReadSettings::ReadBuffer() {
+    static const int Value = [] {
+        const int configured = GetReadBufferSetting();
+        return configured >= 1 && configured <= 65535 ? configured : DefaultReadBuffer;
+    }();
+    return Value;
+}
+
+} // namespace tessaline
