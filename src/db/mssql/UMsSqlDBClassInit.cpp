@@ -4,6 +4,7 @@
 #include "db/mssql/UMsSqlDBDictionary.h"
 #include "db/mssql/UMsSqlDBHelper.h"
 #include "db/mssql/UMsSqlDBLogonOption.h"
+#include "db/mssql/UMsSqlTableCreator.h"
 
 namespace tessaline {
 
@@ -12,6 +13,7 @@ void RegisterMsSqlDBClasses() {
     // table creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UMsSqlLogonForm.TMsSqlLogonForm itself.
     TRttiUtil::Register<TMsSqlDBLogonOption>();
+    TRttiUtil::Register<TMsSqlTableCreator>();
     TRttiUtil::Register<TMsSqlDBHelper>();
     TRttiUtil::Register<TMsSqlDBDictionary>();
 }

@@ -4,6 +4,7 @@
 #include "db/oracle/UOracleDBDictionary.h"
 #include "db/oracle/UOracleDBHelper.h"
 #include "db/oracle/UOracleDBLogonOption.h"
+#include "db/oracle/UOracleTableCreator.h"
 
 namespace tessaline {
 
@@ -12,6 +13,7 @@ void RegisterOracleDBClasses() {
     // creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UOracleLogonForm.TOracleLogonForm itself.
     TRttiUtil::Register<TOracleDBLogonOption>();
+    TRttiUtil::Register<TOracleTableCreator>();
     TRttiUtil::Register<TOracleDBHelper>();
     TRttiUtil::Register<TOracleDBDictionary>();
 }

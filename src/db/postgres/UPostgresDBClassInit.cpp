@@ -4,6 +4,7 @@
 #include "db/postgres/UPostgresDBDictionary.h"
 #include "db/postgres/UPostgresDBHelper.h"
 #include "db/postgres/UPostgresDBLogonOption.h"
+#include "db/postgres/UPostgresTableCreator.h"
 
 namespace tessaline {
 
@@ -12,6 +13,7 @@ void RegisterPostgresDBClasses() {
     // dictionary. The logon form needs widgets, so the window library registers
     // UPostgresLogonForm.TPostgresLogonForm itself.
     TRttiUtil::Register<TPostgresDBLogonOption>();
+    TRttiUtil::Register<TPostgresTableCreator>();
     TRttiUtil::Register<TPostgresDBHelper>();
     TRttiUtil::Register<TPostgresDBDictionary>();
 }

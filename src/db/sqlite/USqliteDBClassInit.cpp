@@ -4,6 +4,7 @@
 #include "db/sqlite/USqliteDBDictionary.h"
 #include "db/sqlite/USqliteDBHelper.h"
 #include "db/sqlite/USqliteDBLogonOption.h"
+#include "db/sqlite/USqliteTableCreator.h"
 
 namespace tessaline {
 
@@ -12,6 +13,7 @@ void RegisterSqliteDBClasses() {
     // dictionary. The logon form needs widgets, so the window library registers
     // USqliteLogonForm.TSqliteLogonForm itself.
     TRttiUtil::Register<TSqliteDBLogonOption>();
+    TRttiUtil::Register<TSqliteTableCreator>();
     TRttiUtil::Register<TSqliteDBHelper>();
     TRttiUtil::Register<TSqliteDBDictionary>();
 }

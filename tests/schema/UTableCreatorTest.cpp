@@ -1,0 +1,243 @@
+#include "schema/UTableCreator.h"
+
+#include "SchemaTestSupport.h"
+#include "app/UException.h"
+#include "db/UDBKindNames.h"
+#include "db/USqlExecutor.h"
+#include "schema/UTableInfoMapper.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+using namespace tessaline::test;
+
+namespace {
+
+//! Keeps the statements instead of running them; fails the statement that contains failOn.
+class TRecordingExecutor : public TSqlExecutor {
+public:
+    bool Execute(const QString &sql) override {
+        if (!failOn.isEmpty() && sql.contains(failOn))
+            throw Exception(QStringLiteral("ORA-00955: name is already used by an existing object"));
+        statements << sql;
+        return true;
+    }
+    QStringList statements;
+    QString failOn;
+};
+
+class TableCreator : public SchemaTest {
+protected:
+    static std::unique_ptr<TTableCreator> Creator(const char *kind) {
+        return CreateKindObject<TTableCreator>(QString::fromUtf8(kind), QStringLiteral("TableCreator"));
+    }
+
+    //! A description of the columns name=type, nothing else marked.
+    static TTableInfo Table(const QString &table, const QStringList &columns) {
+        TTableInfo info;
+        info.TableName = table;
+        for (const QString &column : columns) {
+            const QString name = column.section(QLatin1Char('='), 0, 0);
+            info.FieldNames << name;
+            info.FieldTypes.Add(name, column.section(QLatin1Char('='), 1));
+        }
+        return info;
+    }
+
+    static QString Build(TTableCreator &creator, TTableInfo &info) {
+        creator.SetTableInfo(&info);
+        creator.BuildStatements();
+        return creator.CreateTableSQL;
+    }
+};
+
+} // namespace
+
+TEST_F(TableCreator, OrdersExampleOnOracle) {
+    TTableInfo info;
+    info.SchemaName = QStringLiteral("dbo");
+    info.TableName = QStringLiteral("ORDERS");
+    info.FieldNames = {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE"),
+                       QStringLiteral("CREATED")};
+    info.FieldTypes.SetText(
+        QStringLiteral("ID=int\nNAME=nvarchar(50)\nNOTE=nvarchar(MAX)\nCREATED=datetime"));
+    info.NotNulls.SetText(QStringLiteral("ID=-1\nNAME=0\nNOTE=0\nCREATED=0"));
+    info.DefaultValues.SetText(QStringLiteral("ID=\nNAME=(N'x')\nNOTE=\nCREATED=(getdate())"));
+    TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("ID"));
+    TTableInfo::SetTrue(info.Identities, QStringLiteral("ID"));
+    info.AddIndexColumn(QStringLiteral("IX_NAME"), QStringLiteral("NAME"), true);
+    TTableInfoMapper mapper;
+    mapper.MapTableInfo(info, QStringLiteral("MsSql"), QStringLiteral("S"), QStringLiteral("ORDERS"),
+                        QStringLiteral("Oracle"));
+
+    auto creator = Creator("Oracle");
+    TRecordingExecutor executor;
+    creator->SetSqlExecutor(&executor);
+    creator->SetTableInfo(&info);
+    ASSERT_TRUE(creator->CreateTable());
+    const QStringList expected{
+        QStringLiteral("create table \"S\".\"ORDERS\" ("),
+        QStringLiteral("\"ID\" number not null ,"),
+        QStringLiteral("\"NAME\" nvarchar2(50) DEFAULT 'x'  not null ,"),
+        QStringLiteral("\"NOTE\" nclob,"),
+        QStringLiteral("\"CREATED\" date DEFAULT sysdate ,"),
+        QStringLiteral("CONSTRAINT pk_ORDERS PRIMARY KEY(\"ID\")"),
+        QStringLiteral(")"),
+    };
+    EXPECT_EQ(creator->CreateTableSQL, expected.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(creator->IndexSQLs, QStringList{QStringLiteral(
+                                      "create unique index IX_NAME_ORDERS on \"S\".\"ORDERS\" (\"NAME\")")});
+    // The index waits for CreateIndexes, after the rows are loaded.
+    EXPECT_EQ(executor.statements, QStringList{creator->CreateTableSQL});
+    creator->CreateIndexes();
+    EXPECT_EQ(executor.statements, QStringList() << creator->CreateTableSQL << creator->IndexSQLs);
+    EXPECT_EQ(creator->GetFullSQL(),
+              creator->CreateTableSQL + QStringLiteral("\r\n") + creator->IndexSQLs.first());
+}
+
+TEST_F(TableCreator, WithoutPrimaryKeyNoConstraintAndNoTrailingComma) {
+    auto creator = Creator("MsSql");
+    TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("A=int"), QStringLiteral("B=")});
+    EXPECT_EQ(Build(*creator, info),
+              QStringLiteral("create table [T] (\r\n[A] int,\r\n[B] nvarchar(255)\r\n)"));
+
+    // A type that declares the key itself suppresses the constraint.
+    TTableInfo inline_ = Table(QStringLiteral("T"), {QStringLiteral("A=int primary key")});
+    TTableInfo::SetTrue(inline_.PrimaryKeys, QStringLiteral("A"));
+    EXPECT_EQ(Build(*creator, inline_),
+              QStringLiteral("create table [T] (\r\n[A] int primary key not null \r\n)"));
+}
+
+TEST_F(TableCreator, IdentityNotNullAndUniqueMarkers) {
+    for (const char *kind : {"MsSql", "Oracle"}) {
+        auto creator = Creator(kind);
+        TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("ID=int"), QStringLiteral("U=int"),
+                                                      QStringLiteral("V=int"), QStringLiteral("W=int")});
+        TTableInfo::SetTrue(info.Identities, QStringLiteral("ID"));
+        TTableInfo::SetTrue(info.NotNulls, QStringLiteral("W")); // dropped: neither key nor unique
+        info.AddIndexColumn(QStringLiteral("UX_U"), QStringLiteral("U"), true);
+        info.AddIndexColumn(QStringLiteral("UX_VW"), QStringLiteral("V"), true);
+        info.AddIndexColumn(QStringLiteral("UX_VW"), QStringLiteral("W"), true);
+        const QStringList lines = Build(*creator, info).split(QStringLiteral("\r\n"));
+        const bool msSql = QLatin1String(kind) == QLatin1String("MsSql");
+        EXPECT_EQ(lines[1], msSql ? QStringLiteral("[ID] int IDENTITY,") : QStringLiteral("\"ID\" int,"))
+            << kind;
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" not null ,"))) << kind;
+        EXPECT_FALSE(lines[3].contains(QStringLiteral("not null"))) << kind;
+        EXPECT_FALSE(lines[4].contains(QStringLiteral("not null"))) << kind;
+    }
+}
+
+TEST_F(TableCreator, IndexNamesAndSkippedKeyIndexes) {
+    auto oracle = Creator("Oracle");
+    TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("A=int"), QStringLiteral("B=int")});
+    TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("A"));
+    info.AddIndexColumn(QStringLiteral("IX_A"), QStringLiteral("B"), false);
+    info.AddIndexColumn(QStringLiteral("IX_B_T"), QStringLiteral("B"), false);
+    info.AddIndexColumn(QStringLiteral("PK_T"), QStringLiteral("A"), true); // the key's own index
+    info.AddIndexColumn(QStringLiteral("sqlite_autoindex_T_1"), QStringLiteral("B"), true);
+    Build(*oracle, info);
+    EXPECT_EQ(oracle->IndexSQLs,
+              (QStringList{QStringLiteral("create index IX_A_T on \"T\" (\"B\")"),
+                           QStringLiteral("create index IX_B_T on \"T\" (\"B\")"),
+                           QStringLiteral("create unique index ux_T_1_T on \"T\" (\"B\")")}));
+
+    // Names that clash after cutting to 30 characters are made unique.
+    TTableInfo clash = Table(QStringLiteral("T"), {QStringLiteral("A=int")});
+    const QString longName = QStringLiteral("IX_%1").arg(QString(40, QLatin1Char('X')));
+    clash.AddIndexColumn(longName + QStringLiteral("1"), QStringLiteral("A"), false);
+    clash.AddIndexColumn(longName + QStringLiteral("2"), QStringLiteral("A"), false);
+    Build(*oracle, clash);
+    ASSERT_EQ(oracle->IndexSQLs.size(), 2);
+    EXPECT_NE(oracle->IndexSQLs[0].section(QLatin1Char(' '), 2, 2),
+              oracle->IndexSQLs[1].section(QLatin1Char(' '), 2, 2));
+}
+
+TEST_F(TableCreator, ColumnNamesCutAndMadeUnique) {
+    auto oracle = Creator("Oracle");
+    const QString base = QString(30, QLatin1Char('C'));
+    TTableInfo info =
+        Table(QStringLiteral("T"), {base + QStringLiteral("1=int"), base + QStringLiteral("2=int"),
+                                    QStringLiteral("a=int"), QStringLiteral("A=int")});
+    const QStringList lines = Build(*oracle, info).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[1], QStringLiteral("\"%1\" int,").arg(base));
+    EXPECT_EQ(lines[2], QStringLiteral("\"%1_2\" int,").arg(QString(28, QLatin1Char('C'))));
+    EXPECT_EQ(lines[4], QStringLiteral("\"A_2\" int"));
+}
+
+TEST_F(TableCreator, DefaultClauses) {
+    const struct {
+        const char *kind, *type, *value, *clause;
+    } cases[] = {
+        {"Oracle", "date", "'2001-01-01'", " DEFAULT sysdate "},
+        {"Oracle", "timestamp(6)", "x", " DEFAULT CURRENT_TIMESTAMP "},
+        {"Oracle", "number(1)", "False", " DEFAULT 0 "},
+        {"Oracle", "number(1)", "TRUE", " DEFAULT 1 "},
+        {"Oracle", "number(1)", "5", " DEFAULT 5 "},
+        {"Oracle", "number(1)", "1) --", " DEFAULT '1) --' "},
+        {"Oracle", "varchar2(10)", "it's", " DEFAULT 'it''s' "},
+        {"MsSql", "int", "0", " DEFAULT '0' "},
+        {"Sqlite", "timestamp", "now())", " DEFAULT CURRENT_TIMESTAMP "},
+        {"Sqlite", "date", "2001-01-01", " DEFAULT '2001-01-01' "},
+        {"Postgres", "timestamp", "CURRENT_TIMESTAMP", " DEFAULT CURRENT_TIMESTAMP "},
+        {"Postgres", "date", ")", " DEFAULT CURRENT_DATE "},
+        {"Postgres", "integer", "7", " DEFAULT '7' "},
+    };
+    for (const auto &c : cases) {
+        auto creator = Creator(c.kind);
+        TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("C=") + QString::fromUtf8(c.type)});
+        info.DefaultValues.Add(QStringLiteral("C"), QString::fromUtf8(c.value));
+        const QString line = Build(*creator, info).split(QStringLiteral("\r\n"))[1];
+        EXPECT_EQ(line.mid(line.indexOf(QString::fromUtf8(c.type)) + qsizetype(strlen(c.type))),
+                  QString::fromUtf8(c.clause))
+            << c.kind << " " << c.type << " " << c.value;
+    }
+}
+
+TEST_F(TableCreator, NameRules) {
+    auto msSql = Creator("MsSql");
+    auto oracle = Creator("Oracle");
+    EXPECT_EQ(msSql->NormalizeTableName(QStringLiteral(" My Table (old) ")), QStringLiteral("My_Table_old"));
+    EXPECT_EQ(oracle->NormalizeTableName(QStringLiteral("My Table (old)")), QStringLiteral("MY_TABLE_OLD"));
+    EXPECT_EQ(oracle->NormalizeTableName(QString(40, QLatin1Char('t'))), QString(30, QLatin1Char('T')));
+    EXPECT_EQ(msSql->NormalizeTableName(QStringLiteral("[a]\"b\"#$")), QStringLiteral("ab"));
+    EXPECT_EQ(msSql->NormalizeTableName(QStringLiteral("a<br>b（c）")), QStringLiteral("a_b_c_"));
+    EXPECT_EQ(msSql->NormalizeFieldName(QStringLiteral("o.customer.name")), QStringLiteral("name"));
+    EXPECT_EQ(msSql->NormalizeFieldName(QStringLiteral("items.item")), QStringLiteral("items"));
+    EXPECT_EQ(msSql->NormalizeFieldName(QStringLiteral("unit price")), QStringLiteral("unit_price"));
+
+    EXPECT_EQ(oracle->ValidateTableName(QString(31, QLatin1Char('T'))),
+              QStringLiteral("Table Name length can not > 30."));
+    EXPECT_EQ(msSql->ValidateFieldName(QString(129, QLatin1Char('F'))),
+              QStringLiteral("Field Name length can not > 128."));
+    EXPECT_EQ(msSql->ValidateIndexName(QStringLiteral("IX (a)")),
+              QStringLiteral("Index Name can not contain char \" ( )    \"."));
+    EXPECT_EQ(msSql->ValidateTableName(QStringLiteral("Orders")), QString());
+}
+
+TEST_F(TableCreator, FailingCreateTableSkipsIndexes) {
+    auto creator = Creator("Oracle");
+    TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("A=int")});
+    info.AddIndexColumn(QStringLiteral("IX_A"), QStringLiteral("A"), false);
+    TRecordingExecutor executor;
+    executor.failOn = QStringLiteral("create table");
+    creator->SetSqlExecutor(&executor);
+    creator->SetTableInfo(&info);
+    EXPECT_THROW(creator->CreateTableAndIndexes(), Exception);
+    EXPECT_TRUE(executor.statements.isEmpty());
+    executor.failOn.clear();
+    EXPECT_TRUE(creator->CreateTableAndIndexes());
+    EXPECT_EQ(executor.statements.size(), 2);
+}
+
+TEST_F(TableCreator, KindListsAndDefaultFieldTypeSetting) {
+    EXPECT_EQ(Creator("MsSql")->TypeList.size(), 29);
+    EXPECT_EQ(Creator("Oracle")->TypeList.size(), 16);
+    EXPECT_EQ(Creator("MsSql")->FieldTypeModes,
+              (QStringList{QStringLiteral("nvarchar(255)"), QStringLiteral("[n]text, [n]varchar(max)")}));
+    WriteConfigIni("[DBImport]\r\nDefaultFieldType=varchar2(100)\r\n");
+    auto oracle = Creator("Oracle");
+    EXPECT_EQ(oracle->DefaultFieldType, QStringLiteral("varchar2(100)"));
+    EXPECT_EQ(oracle->FieldTypeModes,
+              (QStringList{QStringLiteral("nvarchar2(255)"), QStringLiteral("clob")}));
+}
