@@ -2,7 +2,11 @@
 #include "TestSupport.h"
 #include "app/UAppGlobals.h"
 #include "db/DBTestSupport.h"
+#include "db/access/UUniQuery.h"
 #include "engine/ULobConvertOptions.h"
+#include "log/ULog.h"
+#include "log/ULogAppender.h"
+#include "log/ULogger.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +176,32 @@ TEST(DBReader, DescriptionAndBadRowsFileNameFollowTheSource) {
     reader.SetQuery(longSql);
     EXPECT_EQ(reader.GetDesc(), QStringLiteral("From Query: ") + longSql.left(40) +
                                     QStringLiteral("   ......   ") + longSql.right(20));
+}
+
+TEST(UniDBReaderOnSqlite, AFailingStatementOfTheScriptIsLoggedOnTheCommandLineLog) {
+    TReaderSide side = SqliteSide();
+    TMemoryLogAppender log;
+    TLog::CmdLine().AddAppender(&log);
+    side.reader->SetQuery(QStringLiteral("select 1;\nselect * from Nowhere"));
+    const QString message = MessageOf([&] { side.reader->Open(); });
+    TLog::CmdLine().RemoveAppender(&log);
+    EXPECT_TRUE(message.contains(QStringLiteral("Nowhere")));
+    EXPECT_TRUE(log.GetText().contains(QStringLiteral("[error]\tRun sql error: ")));
+    EXPECT_TRUE(log.GetText().contains(QStringLiteral("\r\nselect * from Nowhere")));
+}
+
+TEST(UniDBReaderOnSqlite, StatementsWithVariablesReadBidirectionallyAndFetchRowsStayInRange) {
+    TReaderSide side = SqliteSide();
+    CreateTenRows(side);
+    TUniDBReader &reader = *side.reader;
+    reader.SetQuery(QStringLiteral("select N as \"DECLARE X\" from Ten"));
+    reader.Open();
+    EXPECT_FALSE(reader.Query().Unidirectional()) << "declare followed by a blank, in any case";
+    reader.SetQuery(QStringLiteral("select N as declared from Ten"));
+    reader.Open();
+    EXPECT_TRUE(reader.Query().Unidirectional());
+    for (const int rows : {1, 65535, 0, 65536, -3}) {
+        reader.SetFetchRows(rows);
+        EXPECT_EQ(reader.GetFetchRows(), rows >= 1 && rows <= 65535 ? rows : 50) << rows;
+    }
 }
