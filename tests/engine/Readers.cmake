@@ -2,6 +2,7 @@
 tessaline_add_tests(engine_reader_tests SOURCES
     ReaderTestSupport.cpp ReaderTestSupport.h
     UDataReaderTest.cpp
+    UDBReadSettingsTest.cpp
     ULobConvertOptionsTest.cpp
     UTableStructTest.cpp
     UUniDBReaderTest.cpp
