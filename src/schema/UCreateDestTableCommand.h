@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+class TDBDictionary;
+class TDBObjectFactory;
+class TTableCreator;
+class TTableInfo;
+
+//! Creates missing destination tables without the create-table dialog: from a source table's
+//! description or from a list of column types. The indexes of a table made from a source wait for
+//! CreateIndexes, so that they are built once over the loaded rows. Main thread only.
+class TCreateDestTableCommand {
+public:
+    //! The destination side (not owned): its kind's table creator runs on its SQL executor.
+    explicit TCreateDestTableCommand(TDBObjectFactory *destFactory);
+    ~TCreateDestTableCommand();
+
+    //! Maps the source table (through the process-wide source side) and creates the table without its
+    //! indexes; returns the created table's name.
+    QString CreateFromSource(const QString &sourceKind, const QString &sourceSchema, const QString &destTable,
+                             const QString &destSchema, const QString &destKind, const QString &sourceTable);
+    //! The same with the source description read through the given dictionary.
+    QString CreateFromSource(TDBDictionary &sourceDictionary, const QString &sourceKind,
+                             const QString &sourceSchema, const QString &destTable, const QString &destSchema,
+                             const QString &destKind, const QString &sourceTable);
+    //! Runs the index statements of the last table built.
+    void CreateIndexes();
+    //! Creates a table of the columns "name=type" (a bare name takes the default type) with its
+    //! names normalised for the kind; returns the table's name.
+    QString CreateFromFieldTypes(const QString &schema, const QString &table, const QStringList &list);
+
+    TTableCreator &Creator() const { return *m_creator; }
+
+private:
+    QString Create(std::unique_ptr<TTableInfo> tableInfo, bool withIndexes);
+
+    std::unique_ptr<TTableCreator> m_creator;
+    std::unique_ptr<TTableInfo> m_tableInfo;
+};
+
+} // namespace tessaline
