@@ -179,6 +179,8 @@ TEST_F(TableCreator, DefaultClauses) {
         {"MsSql", "int", "0", " DEFAULT '0' "},
         {"Sqlite", "timestamp", "now())", " DEFAULT CURRENT_TIMESTAMP "},
         {"Sqlite", "date", "2001-01-01", " DEFAULT '2001-01-01' "},
+        {"Sqlite", "boolean", "False", " DEFAULT 0 "},
+        {"Sqlite", "boolean", "true", " DEFAULT 1 "},
         {"Postgres", "timestamp", "CURRENT_TIMESTAMP", " DEFAULT CURRENT_TIMESTAMP "},
         {"Postgres", "date", ")", " DEFAULT CURRENT_DATE "},
         {"Postgres", "integer", "7", " DEFAULT '7' "},

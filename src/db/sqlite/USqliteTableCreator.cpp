@@ -25,6 +25,14 @@ void TSqliteTableCreator::InitLobTypes() {
 }
 
 QString TSqliteTableCreator::GetDefaultClause() const {
+    // SQLite has no Boolean literals of its own: a quoted 'false' would be stored as that text.
+    const QString &value = Field().DefaultValue;
+    if (Field().FieldType.compare(QLatin1String("boolean"), Qt::CaseInsensitive) == 0) {
+        if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" DEFAULT 0 ");
+        if (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" DEFAULT 1 ");
+    }
     return StandardDefaultClause(DBHelper(), Field());
 }
 
