@@ -6,6 +6,7 @@
 #include "db/USqlExecutor.h"
 #include "schema/UDBImportSettings.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 namespace tessaline {
@@ -167,6 +168,9 @@ void TTableCreator::BuildStatements() {
     CreateTableSQL = sql + CrLf + QLatin1Char(')') + GetTableOptions();
 
     IndexSQLs.clear();
+    QHash<QString, QString> statementNames; // lower-cased own name -> name in the statement
+    for (qsizetype i = 0; i < names.size(); ++i)
+        statementNames.insert(info.FieldNames[i].toLower(), names[i]);
     QStringList used;
     for (int i = 0; i < info.IndexColumns.Count(); ++i) {
         const QString index = info.IndexColumns.Name(i);
@@ -177,6 +181,10 @@ void TTableCreator::BuildStatements() {
         for (QString &column : columns) {
             column = column.trimmed();
             inPrimaryKey = inPrimaryKey || TextToBool(info.PrimaryKeys.Values(column));
+            // The index names the columns as the table was created: cut and made unique.
+            const auto found = statementNames.constFind(column.toLower());
+            if (found != statementNames.constEnd())
+                column = found.value();
         }
         if (inPrimaryKey)
             continue;

@@ -163,6 +163,12 @@ TEST_F(TableCreator, ColumnNamesCutAndMadeUnique) {
     EXPECT_EQ(lines[1], QStringLiteral("\"%1\" int,").arg(base));
     EXPECT_EQ(lines[2], QStringLiteral("\"%1_2\" int,").arg(QString(28, QLatin1Char('C'))));
     EXPECT_EQ(lines[4], QStringLiteral("\"A_2\" int"));
+    // Indexes name the columns as they were created.
+    info.AddIndexColumn(QStringLiteral("IX_C"), base + QStringLiteral("2"), false);
+    info.AddIndexColumn(QStringLiteral("IX_C"), QStringLiteral("A"), false);
+    Build(*oracle, info);
+    EXPECT_EQ(oracle->IndexSQLs, QStringList{QStringLiteral("create index IX_C_T on \"T\" (\"%1_2\",\"A_2\")")
+                                                 .arg(QString(28, QLatin1Char('C')))});
 }
 
 TEST_F(TableCreator, DefaultClauses) {
