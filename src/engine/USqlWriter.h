@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/UFileWriter.h"
+#include "engine/USqlCreator.h"
+
+#include <vector>
+
+namespace tessaline {
+
+//! Writes one INSERT, UPDATE or upsert statement with literal values per row into a SQL file, in
+//! place of loading the destination table.
+class TSqlWriter : public TFlatFileWriter {
+public:
+    //! The destination structure, not owned.
+    void SetTableStruct(TSqlTableStruct *destination);
+    TSqlCreator &SqlCreator() { return m_sqlCreator; }
+    const QString &Template() const { return m_template; }
+
+    void InitBySourceTableStruct(const TSqlTableStruct &source) override;
+    bool NeedReadSourceSample() const { return true; }
+    void ReadSourceSample(const TSampleRows &rows);
+
+    void BeforeWork() override;
+    void BeginRecord() override;
+    void SetValue(int index, const QString &value) override;
+    void Write() override;
+
+private:
+    TSqlCreator m_sqlCreator;
+    QString m_template;
+    // The template split once; a row's literals go into it at Write.
+    TSqlTemplate m_split;
+    std::vector<TSqlLiteral> m_literals;
+};
+
+} // namespace tessaline
