@@ -4,6 +4,7 @@
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "engine/UConvertUtils.h"
+#include "engine/UTableStruct.h"
 #include "log/ULog.h"
 
 #include <algorithm>
@@ -100,6 +101,28 @@ void TSqlTableStruct::ReadSourceSampleForToFile(const TSampleRows &rows) {
         }
         if (any && allNumbers)
             NumericColumns.append(name);
+    }
+}
+
+void FillSqlTableStruct(TSqlTableStruct &target, const TTableStruct &source) {
+    target = TSqlTableStruct();
+    target.DBType = source.DBType();
+    target.SchemaName = source.SchemaName();
+    target.TableName = source.TableName();
+    target.FieldNames = source.FieldNames();
+    target.FieldDBTypes = source.FieldDBTypes();
+    target.DateFormats = source.DateFormats();
+    target.NullTexts = source.NullTexts();
+    target.NumericColumns = source.NumericColumns();
+    target.LoadType = source.LoadType();
+    target.UpdateKey = source.UpdateKey();
+    target.DateParser = &source.DateParser();
+    for (const QStringList *names : {&source.AllFieldNames(), &source.FieldNames()}) {
+        for (const QString &name : *names) {
+            const TFieldType type = source.FieldType(name);
+            if (type != ftUnknown)
+                target.SetFieldType(name, type);
+        }
     }
 }
 

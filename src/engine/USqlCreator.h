@@ -15,6 +15,7 @@
 namespace tessaline {
 
 class TDBHelper;
+class TTableStruct;
 
 //! What the statement builder needs to know of the destination table: filled by the owner of the
 //! destination's table structure before a load. The date parser is not owned.
@@ -50,6 +51,10 @@ struct TSqlTableStruct {
 private:
     QHash<QString, TFieldType> m_fieldTypes;
 };
+
+//! The statement builder's view of a side's table structure: names, types, formats, null texts, load
+//! type and key copied, the structure's date parser shared. Formats detected later stay in target.
+void FillSqlTableStruct(TSqlTableStruct &target, const TTableStruct &source);
 
 //! The text a value becomes inside a statement; whole replaces the column's entire value expression
 //! (a NULL date or the current-date keyword needs no conversion function around it).

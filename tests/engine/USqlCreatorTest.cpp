@@ -4,6 +4,8 @@
 
 #include "WriterTestSupport.h"
 #include "app/UException.h"
+#include "db/UDBClassInit.h"
+#include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>
 
@@ -249,4 +251,27 @@ TEST(USqlCreator, SamplesOfASqlFileDestinationGiveDateAndNumericColumns) {
     EXPECT_TRUE(creator.IsDateColumn(QStringLiteral("D")));
     t.Struct.FieldNames.append(QStringLiteral("extra"));
     EXPECT_THROW(creator.ReadSourceSampleForToFile(rows), Exception);
+}
+
+TEST(USqlCreator, ATableStructureOfTheEngineFillsTheBuildersView) {
+    InitDBClasses();
+    TTableStruct source;
+    source.SetDBType(QStringLiteral("Postgres"));
+    source.SetTableName(QStringLiteral("t"));
+    source.SetFieldNames({QStringLiteral("id"), QStringLiteral("d")});
+    source.SetFieldType(QStringLiteral("id"), ftInteger);
+    source.SetFieldType(QStringLiteral("d"), ftDate);
+    source.DateFormats().Add(QStringLiteral("d"), QStringLiteral("YYYY-MM-DD"));
+    source.NullTexts().Add(QStringLiteral("id"), QStringLiteral("none"));
+    source.SetLoadType(QStringLiteral("Update"));
+    source.SetUpdateKey(QStringLiteral("id"));
+    TSqlTableStruct view;
+    FillSqlTableStruct(view, source);
+    TSqlCreator creator;
+    creator.SetTableStruct(&view);
+    const QString sql = creator.GetDmlSql();
+    EXPECT_EQ(sql,
+              QStringLiteral("update \"t\" set \"d\"=to_date(:p_d_0,'YYYY-MM-DD')\r\nwhere \"id\"=:p_id_0 "));
+    EXPECT_EQ(creator.FillLiteral(sql, 0, QStringLiteral("NONE")),
+              QStringLiteral("update \"t\" set \"d\"=to_date(:p_d_0,'YYYY-MM-DD')\r\nwhere \"id\"=null "));
 }
