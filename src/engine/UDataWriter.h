@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/URttiUtil.h"
+#include "engine/UDateFormatParser.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+class TTableStruct;
+
+//! Receives the rows of one conversion item, value by value (BeginRecord, SetValue per column,
+//! Write), and stores them: in a database table or in a file. Values travel as text; a NULL value
+//! is a null QString, an empty text stays an empty, non-null one. Columns are numbered from 0.
+//! Used on one thread.
+class TDataWriter : public TObject {
+public:
+    TDataWriter() = default;
+    TDataWriter(const TDataWriter &) = delete;
+    TDataWriter &operator=(const TDataWriter &) = delete;
+
+    //! The destination's columns in load order.
+    virtual QStringList GetFieldNames() const = 0;
+    virtual void BeforeWork() {}
+    virtual void AfterWork() {}
+    virtual void BeginRecord() {}
+    virtual void SetValue(int, const QString &) {}
+    virtual void Write() {}
+    //! Whether rows go out in batches, so that a failing batch reports its rows as text.
+    virtual bool IsBatchMode() const { return false; }
+    //! The value lists of rows that failed inside a multi-row statement.
+    virtual QString GetFailedRowsText() const { return {}; }
+    virtual QString GetDesc() const { return {}; }
+    virtual bool NeedInitBySourceTableStruct() const { return true; }
+    virtual void InitBySourceTableStruct(const TTableStruct &) {}
+    virtual bool NeedReadSourceSample() const { return false; }
+    virtual void ReadSourceSample(const TSampleRows &) {}
+
+    //! "DataWriter class " + class name + CR LF + " Desc: " + GetDesc.
+    QString GetDebugText() const;
+    int GetColumnCount() const { return int(GetFieldNames().size()); }
+};
+
+} // namespace tessaline
