@@ -1,14 +1,37 @@
 #pragma once
 
+#include "app/UException.h"
 #include "db/URttiUtil.h"
 #include "engine/UDateFormatParser.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace tessaline {
 
 class TTableStruct;
+
+//! A row of a batch that the destination refused.
+struct TFailedRow {
+    //! 0-based position among the rows that were pending when the batch ran, in the order of Write.
+    int Offset = 0;
+    //! The values the row was given, in column order.
+    QStringList Values;
+    //! The statement text, CR LF and the database's message, as a row written alone would report.
+    QString Message;
+};
+
+//! Raised by a batch writer when the destination refused some rows of a batch; the batch's other
+//! rows are written. The message holds the first failed row's message.
+class TBatchWriteError : public Exception {
+public:
+    explicit TBatchWriteError(QList<TFailedRow> rows);
+    const QList<TFailedRow> &FailedRows() const { return m_rows; }
+
+private:
+    QList<TFailedRow> m_rows;
+};
 
 //! Receives the rows of one conversion item, value by value (BeginRecord, SetValue per column,
 //! Write), and stores them: in a database table or in a file. Values travel as text; a NULL value
@@ -31,6 +54,10 @@ public:
     virtual bool IsBatchMode() const { return false; }
     //! The value lists of rows that failed inside a multi-row statement.
     virtual QString GetFailedRowsText() const { return {}; }
+    //! Rows given to Write that a batch writer has not yet handed to the destination.
+    virtual int PendingRowCount() const { return 0; }
+    //! Hands the pending rows to the destination now; refused rows raise TBatchWriteError.
+    virtual void Flush() {}
     virtual QString GetDesc() const { return {}; }
     virtual bool NeedInitBySourceTableStruct() const { return true; }
     virtual void InitBySourceTableStruct(const TTableStruct &) {}
