@@ -1,0 +1,1 @@
+# Database writers and their write strategies.

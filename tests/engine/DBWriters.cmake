@@ -1,0 +1,1 @@
+# Tests of the database writers and their write strategies.

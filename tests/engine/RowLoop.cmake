@@ -1,0 +1,1 @@
+# Tests of the conversion item and the row loop.
