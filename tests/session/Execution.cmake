@@ -1,0 +1,4 @@
+# Tests of the session executor's progress arithmetic and outputers.
+tessaline_add_tests(session_execution_tests SOURCES
+    UProgressMonitorTest.cpp
+)
