@@ -1,4 +1,5 @@
 # The session executor's progress arithmetic and outputers.
 target_sources(tessaline_core PRIVATE
+    UConvertSessionObjectFactory.cpp UConvertSessionObjectFactory.h
     UProgressMonitor.cpp UProgressMonitor.h
 )

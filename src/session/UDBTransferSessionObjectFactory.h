@@ -1,14 +1,19 @@
 #pragma once
 
-#include "session/USessionObjectFactory.h"
+#include "session/UConvertSessionObjectFactory.h"
 
 namespace tessaline {
 
 //! The session object factory of database-to-database conversions: table to table (".uld"), query to
 //! table (".ulq"), tables to tables (".ula") and similar tables to one table (".uls").
-class TDBTransferSessionObjectFactory : public TSessionObjectFactory {
+class TDBTransferSessionObjectFactory : public TConvertSessionObjectFactory {
 public:
-    QStringList SessionExtensions() const override;
+    TDBTransferSessionObjectFactory();
+
+protected:
+    void RegisterSessionTypes() override;
+    void RegisterFileSettings() override;
+    void RegisterComponents() override;
 };
 
 } // namespace tessaline

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "session/USessionObjectFactory.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+//! How the files of one session type look: the registry list of recently used files, the file
+//! dialog's filter, the default extension (without dot) and the ini section of the session.
+struct TSessionFileSetting {
+    QString RegistryListName;
+    QString Filter;
+    QString DefaultExt;
+    QString Section;
+};
+
+//! The session object factory of conversions: the session types by extension, their file settings
+//! and the classes of a session's components by source or destination type. The tables are filled
+//! once, by the registration steps of the product's factory, and only read afterwards.
+class TConvertSessionObjectFactory : public TSessionObjectFactory {
+public:
+    //! Runs the four registration steps; a subclass calls it from its constructor.
+    void Initialize();
+
+    QStringList SessionExtensions() const override { return m_extensions; }
+
+    //! The convert type of an extension with its dot, without regard to case; empty when unknown.
+    QString GetConvertTypeByExt(const QString &extension) const;
+    //! The file settings of a convert type; all empty for a type that is not registered.
+    TSessionFileSetting GetSessionFileSetting(const QString &convertType) const;
+    bool HasSessionFileSetting(const QString &convertType) const {
+        return m_fileSettings.contains(convertType);
+    }
+    //! The class name (without "T") of a source-side component ("SourceOptions") for a source type.
+    QString GetSourceTypeClass(const QString &sourceType, const QString &component) const;
+    QString GetDestTypeClass(const QString &destType, const QString &component) const;
+    //! The plural word of a set type's items in messages: "tables" for "TableSet".
+    static QString ItemsWord(const QString &sourceType);
+
+protected:
+    virtual void RegisterSessionTypes() = 0;
+    virtual void RegisterFileSettings() = 0;
+    virtual void RegisterForms() {}
+    virtual void RegisterComponents() = 0;
+
+    void RegisterSessionType(const QString &extension, const QString &convertType);
+    void RegisterFileSetting(const QString &convertType, const TSessionFileSetting &setting);
+    //! Class names per component, in the order of the components given.
+    void RegisterSourceComponents(const QString &sourceType, const QStringList &components,
+                                  const QStringList &classNames);
+    void RegisterDestComponents(const QString &destType, const QStringList &components,
+                                const QStringList &classNames);
+
+private:
+    using TComponentTable = QHash<QString, QHash<QString, QString>>; // component -> type -> class
+
+    static QString TypeClass(const TComponentTable &table, const QString &side, QString type,
+                             const QString &component);
+
+    QStringList m_extensions;
+    QHash<QString, QString> m_convertTypeByExt; // lower-cased extension
+    QHash<QString, TSessionFileSetting> m_fileSettings;
+    TComponentTable m_sourceComponents;
+    TComponentTable m_destComponents;
+};
+
+} // namespace tessaline
