@@ -2,3 +2,7 @@
 tessaline_add_tests(batch_tests SOURCES
     ULogonBatchFileCreatorTest.cpp
 )
+
+# The generator of the demo source database.
+add_test(NAME make_demo_source
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make-demo-source.sh ${PROJECT_SOURCE_DIR}/scripts/make-demo-source.py)
