@@ -2,6 +2,8 @@
 tessaline_add_tests(batch_tests SOURCES
     ULogonBatchFileCreatorTest.cpp
 )
+target_compile_definitions(batch_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(batch_tests tessaline)
 
 # The generator of the demo source database.
 add_test(NAME make_demo_source

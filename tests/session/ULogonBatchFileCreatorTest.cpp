@@ -172,6 +172,34 @@ TEST(LogonBatchOptions, CreateStoresBothLogonsAndAScriptThatStartsTheProgramWith
     EXPECT_FALSE(QFileInfo::exists("pwned"));
 }
 
+// The program itself, started by the script with no logon argument, logs both sides on from the
+// sections that Create stored.
+TEST(LogonBatchOptions, TheProgramStartedByTheScriptLogsOnFromTheSessionFile) {
+    const QString folder = NewTempFolder(QStringLiteral("batch-program")) + QStringLiteral("/it's $here");
+    QDir().mkpath(folder);
+    const QString session = folder + QStringLiteral("/a b.uld");
+    const QString log = folder + QStringLiteral("/a b.log");
+    WriteFile(session, "[Load]\r\nSourceTable=orders\r\n");
+    TSqliteDBLogonOption source;
+    source.SetDatabase(folder + QStringLiteral("/source db.sqlite"));
+    TSqliteDBLogonOption target;
+    target.SetDatabase(folder + QStringLiteral("/target db.sqlite"));
+    TLogonBatchOptions options(&source, &target);
+    options.SetProgramFile(QStringLiteral(TESSALINE_PROGRAM));
+    options.SetSessionFile(session);
+    options.SetLogFile(log);
+    options.SetBatchFile(folder + QStringLiteral("/run.sh"));
+    options.Create();
+
+    EXPECT_EQ(QProcess::execute(options.BatchFile(), {}), 0);
+    const QString text = QString::fromUtf8(ReadBytes(log));
+    EXPECT_TRUE(text.contains(QStringLiteral("[info]\t") + session)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Can not logon"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Can not via"))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(source.Database()));
+    EXPECT_TRUE(QFileInfo::exists(target.Database()));
+}
+
 TEST(LogonBatchOptions, CreateNamesTheSessionFileTheLogonsWentInto) {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(NewTempFolder(QStringLiteral("batch-relative"))));
