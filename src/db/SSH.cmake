@@ -1,1 +1,4 @@
-# The SSH tunnel.
+# The SSH tunnel over libssh.
+target_sources(tessaline_core PRIVATE
+    USSHConnection.cpp USSHConnection.h
+)

@@ -6,6 +6,7 @@
 #include "db/UDBKindNames.h"
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
+#include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
 
@@ -16,10 +17,22 @@ namespace {
 const QString IniFailure = QStringLiteral("Can not via ini login database ");
 const QString CmdFailure = QStringLiteral("Can not via cmd login database ");
 
+//! The port a server of the provider listens on unless told otherwise; 0 when it has none.
+int DefaultServerPort(const QString &providerName) {
+    if (providerName == u"SQL Server")
+        return 1433;
+    if (providerName == u"Oracle")
+        return 1521;
+    if (providerName == u"PostgreSQL")
+        return 5432;
+    return 0;
+}
+
 } // namespace
 
 TDBLogon::TDBLogon(const QString &kind)
     : m_kind(kind), m_connection(TDBObjectFactory::CreateConnection(kind)),
+      m_sshConnection(std::make_unique<TSSHConnection>()),
       m_option(CreateKindObject<TDBLogonOption>(kind, QStringLiteral("DBLogonOption"))) {
     // A kind without provider fails here rather than at the first logon.
     m_connection->Provider();
@@ -73,6 +86,7 @@ bool TDBLogon::CheckConnection() {
 
 void TDBLogon::Disconnect() {
     m_connection->Disconnect();
+    m_sshConnection->Disconnect();
 }
 
 bool TDBLogon::IsConnected() const {
@@ -89,17 +103,46 @@ QString TDBLogon::GetConnectionName() const {
 }
 
 void TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
-    // Settings put into an open connection would only count from its next session.
-    m_connection->Disconnect();
+    // Settings put into an open connection would only count from its next session; a new logon
+    // opens a new tunnel.
+    Disconnect();
     try {
-        m_option->ApplyToConnection(*m_connection);
-        if (throughTunnel && m_option->UseSSH())
-            throw Exception(
-                QStringLiteral("At SSH connect: SSH tunnels are not supported yet; log on without one."));
-        m_connection->Connect();
+        m_option->ApplyTo(*m_connection, *m_sshConnection);
     } catch (const Exception &e) {
         throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());
     }
+    if (throughTunnel && m_option->UseSSH()) {
+        try {
+            OpenTunnel();
+        } catch (const Exception &e) {
+            throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". At SSH connect: ") +
+                            e.Message());
+        }
+    }
+    try {
+        m_connection->Connect();
+    } catch (const Exception &e) {
+        // A tunnel is of no use without its database connection.
+        m_sshConnection->Disconnect();
+        throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());
+    }
+}
+
+void TDBLogon::OpenTunnel() {
+    int port = m_connection->Port();
+    if (port <= 0)
+        port = TDBLogonOption::PortOfServerText(m_connection->Server());
+    if (port <= 0)
+        port = DefaultServerPort(m_connection->ProviderName());
+    if (port <= 0)
+        throw Exception(QStringLiteral("A ") + m_connection->ProviderName() +
+                        QStringLiteral(" database has no server port to reach through an SSH tunnel."));
+    m_sshConnection->SetDestinationPort(port);
+    m_sshConnection->Connect();
+    const QString local = QStringLiteral("127.0.0.1");
+    m_connection->SetServer(
+        TDBLogonOption::ServerAt(m_connection->Server(), local, m_sshConnection->LocalPort()));
+    m_connection->SetPort(m_sshConnection->LocalPort());
 }
 
 QString TDBLogon::DatabaseText() const {

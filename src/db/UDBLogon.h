@@ -8,11 +8,12 @@ namespace tessaline {
 
 class TDBLogonOption;
 class TNameValueList;
+class TSSHConnection;
 class TUniConnection;
 
-//! One database side's way in: the connection of a kind and the kind's logon option, both owned,
-//! and the logons that need no window (from a command line or an ini section). Lives as long as
-//! its side's object factory. Main thread only.
+//! One database side's way in: the connection of a kind, its SSH tunnel and the kind's logon
+//! option, all owned, and the logons that need no window (from a command line or an ini section). Lives as
+//! long as its side's object factory. Main thread only.
 class TDBLogon {
 public:
     //! Builds the connection for the kind ("MsSql", "Oracle", "Sqlite", "Postgres" or any name the
@@ -26,6 +27,7 @@ public:
     const QString &GetKindName() const { return m_kind; }
     TDBLogonOption *GetLogonOption() const { return m_option.get(); }
     TUniConnection *GetConnection() const { return m_connection.get(); }
+    TSSHConnection *GetSSHConnection() const { return m_sshConnection.get(); }
 
     //! Logs on with the option read from the section. Throws Exception "Can not via ini login
     //! database " + database + ". " + the reason; a logon through an SSH tunnel fails the same way
@@ -38,6 +40,7 @@ public:
     //! statement and reconnects when the probe fails; a failed reconnect is shown to the user.
     //! True when connected.
     bool CheckConnection();
+    //! Closes the connection, then the tunnel.
     void Disconnect();
     bool IsConnected() const;
     //! Switches the database of a server that serves several through one logon (MySQL); the
@@ -50,11 +53,15 @@ private:
     //! Connects with the option's settings, starting a new session when one is open; through the
     //! option's SSH tunnel when it asks for one and throughTunnel is set.
     void Connect(const QString &failurePrefix, bool throughTunnel);
+    //! Opens the tunnel to the connection's port (the kind's default port when it has none) and
+    //! points the connection at the tunnel's local end.
+    void OpenTunnel();
     //! The database the messages name: the connection's database, else its server text.
     QString DatabaseText() const;
 
     QString m_kind;
     std::unique_ptr<TUniConnection> m_connection;
+    std::unique_ptr<TSSHConnection> m_sshConnection;
     std::unique_ptr<TDBLogonOption> m_option;
 };
 

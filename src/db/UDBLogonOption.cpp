@@ -4,6 +4,7 @@
 #include "app/UNameValueList.h"
 #include "app/URegistry.h"
 #include "app/UStrUtils.h"
+#include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 
 namespace tessaline {
@@ -48,6 +49,52 @@ QString TDBLogonOption::ConnectionName(const QString &username, const QString &s
         name += QString::number(port) + u':';
     name += database;
     return DropTrailingChar(name, u':');
+}
+
+void TDBLogonOption::LoadFrom(const TUniConnection &connection, const TSSHConnection &sshConnection) {
+    m_useSSH = sshConnection.IsConnected();
+    m_sshOption.LoadFromConnection(sshConnection);
+    if (!m_useSSH) {
+        LoadFromConnection(connection);
+        return;
+    }
+    // The connection points at the tunnel's local port, which changes from logon to logon; saved
+    // that way, the next logon would forward to it instead of to the database.
+    TUniConnection farEnd;
+    farEnd.SetProviderName(connection.ProviderName());
+    farEnd.SetServer(
+        ServerAt(connection.Server(), sshConnection.DestinationHost(), sshConnection.DestinationPort()));
+    farEnd.SetPort(sshConnection.DestinationPort());
+    farEnd.SetDatabase(connection.Database());
+    farEnd.SetUsername(connection.Username());
+    farEnd.SetPassword(connection.Password());
+    for (const QString &name :
+         {QStringLiteral("Authentication"), QStringLiteral("Direct"), QStringLiteral("UseUnicode"),
+          QStringLiteral("CharLength"), QStringLiteral("ConnectMode"), QStringLiteral("FetchAll")}) {
+        const QString value = connection.SpecificOption(name);
+        if (!value.isEmpty())
+            farEnd.SetSpecificOption(name, value);
+    }
+    LoadFromConnection(farEnd);
+}
+
+void TDBLogonOption::ApplyTo(TUniConnection &connection, TSSHConnection &sshConnection) const {
+    m_sshOption.ApplyToConnection(sshConnection);
+    ApplyToConnection(connection);
+}
+
+QString TDBLogonOption::ServerAt(const QString &server, const QString &host, int port) {
+    QStringList parts = server.split(u':');
+    if (parts.size() < 3)
+        return host;
+    parts[0] = host;
+    parts[1] = QString::number(port);
+    return parts.join(u':');
+}
+
+int TDBLogonOption::PortOfServerText(const QString &server) {
+    const QStringList parts = server.split(u':');
+    return parts.size() < 3 ? 0 : parts.at(1).trimmed().toInt();
 }
 
 void TDBLogonOption::InitConnection(TUniConnection &) {}

@@ -12,6 +12,7 @@
 namespace tessaline {
 
 class TNameValueList;
+class TSSHConnection;
 class TUniConnection;
 
 //! The logon option of a database kind: the base values every kind stores ("UseUnicode", "UseSSH"
@@ -43,6 +44,12 @@ public:
     virtual void ApplyToConnection(TUniConnection &connection) const = 0;
     //! The provider name of the kind: "SQL Server", "Oracle", "SQLite", "PostgreSQL".
     virtual QString GetDBType() const = 0;
+    //! Takes the settings of a connection and of its tunnel; UseSSH tells whether the tunnel is open.
+    //! Through an open tunnel the option keeps the far end (the SSH host and the database port),
+    //! not the local end the connection uses.
+    virtual void LoadFrom(const TUniConnection &connection, const TSSHConnection &sshConnection);
+    //! Puts the settings into the tunnel, then into the connection.
+    virtual void ApplyTo(TUniConnection &connection, TSSHConnection &sshConnection) const;
     //! Called once when the logon has built its connection; nothing to do for the kinds here.
     virtual void InitConnection(TUniConnection &connection);
     //! Called after each logon from a command line or an ini section; nothing to do here either.
@@ -55,6 +62,12 @@ public:
     //! database, each only when present, without a trailing ":".
     static QString ConnectionName(const QString &username, const QString &server, int port,
                                   const QString &database);
+
+    //! The server text that reaches host at port: the host, or for a "host:port:database" text that
+    //! text with its host and port replaced.
+    static QString ServerAt(const QString &server, const QString &host, int port);
+    //! The port of a "host:port:database" server text; 0 for any other text.
+    static int PortOfServerText(const QString &server);
 
 protected:
     //! Gives the text stored under the name, or iniDefault when an ini section lacks it.

@@ -2,6 +2,7 @@
 
 #include "app/UMyIniFile.h"
 #include "app/URegistry.h"
+#include "db/USSHConnection.h"
 
 namespace tessaline {
 
@@ -16,6 +17,20 @@ const QString UserName = QStringLiteral("SSHUserName");
 TSSHConnectionOption::TSSHConnectionOption()
     : m_password({QStringLiteral("SSHSavePassword"), QStringLiteral("SSHSavePassword"),
                   QStringLiteral("SSHPasswordEncrypted"), QStringLiteral("SSHPassword")}) {}
+
+void TSSHConnectionOption::LoadFromConnection(const TSSHConnection &connection) {
+    m_sshHost = connection.Host();
+    m_sshPort = connection.Port();
+    m_sshUserName = connection.User();
+    m_password.SetPassword(connection.Password());
+}
+
+void TSSHConnectionOption::ApplyToConnection(TSSHConnection &connection) const {
+    connection.SetHost(m_sshHost);
+    connection.SetPort(m_sshPort);
+    connection.SetUser(m_sshUserName);
+    connection.SetPassword(m_password.Password());
+}
 
 void TSSHConnectionOption::LoadFromRegistry(const QString &key) {
     m_sshHost = ReadRegText(key, HostName);

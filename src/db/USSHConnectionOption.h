@@ -7,6 +7,7 @@
 namespace tessaline {
 
 class TMyIniFile;
+class TSSHConnection;
 
 //! The settings of a logon's SSH tunnel: host, port, user and password. Each database logon
 //! option owns one and stores it next to its own values when the logon goes through a tunnel.
@@ -29,6 +30,10 @@ public:
     //! Whether the password text read last was in the stored form.
     bool SSHPasswordEncrypted() const { return m_password.PasswordEncrypted(); }
 
+    //! Host, port, user and password from the tunnel.
+    void LoadFromConnection(const TSSHConnection &connection);
+    //! Host, port, user and password into the tunnel.
+    void ApplyToConnection(TSSHConnection &connection) const;
     //! The values of a logon's registry entry (the entry key is given).
     void LoadFromRegistry(const QString &key);
     void SaveToRegistry(const QString &key) const;

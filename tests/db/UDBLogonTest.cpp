@@ -92,7 +92,8 @@ TEST_F(DBLogon, FailedLogonsSayHowAndWhichDatabase) {
     ini.WriteString(QStringLiteral("SourceDB"), QStringLiteral("UseSSH"), QStringLiteral("1"));
     EXPECT_EQ(MessageOf([&] { logon.LogonFromIni(session, QStringLiteral("SourceDB")); }),
               QStringLiteral("Can not via ini login database ") + m_database +
-                  QStringLiteral(". At SSH connect: SSH tunnels are not supported yet; log on without one."));
+                  QStringLiteral(". At SSH connect: A SQLite database has no server port to reach through an SSH "
+                                 "tunnel."));
     EXPECT_FALSE(logon.IsConnected());
     EXPECT_TRUE(logon.LogonFromCmd(CmdParams({"sqlite_database=" + m_database})))
         << "the command line never opens a tunnel";

@@ -1,0 +1,491 @@
+#include "db/USSHConnection.h"
+
+#include "app/UApp.h"
+#include "app/UConfigIni.h"
+#include "app/UException.h"
+#include "app/UInteraction.h"
+#include "log/ULog.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <libssh/libssh.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <QByteArray>
+#include <QFileInfo>
+
+namespace tessaline {
+
+namespace {
+
+const QString PortError = QStringLiteral("Can not use SSH tunneling: bing listen port error.");
+constexpr int BufferSize = 64 * 1024;
+// How long the forwarding thread sleeps when nothing happens; Disconnect wakes it at once.
+constexpr int IdlePollMs = 500;
+// Reads of one channel per round, so that one busy connection does not starve the others.
+constexpr int ReadsPerRound = 8;
+
+QString SessionError(ssh_session session) {
+    return QString::fromUtf8(ssh_get_error(session));
+}
+
+QString ServerText(const QString &host, int port) {
+    return host + u':' + QString::number(port);
+}
+
+//! A socket listening on 127.0.0.1 at the port; -1 when the port cannot be had.
+int ListenLocal(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    // A port whose last connections are still closing is free, as it is for any server; a port
+    // another socket listens on is not.
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        listen(fd, SOMAXCONN) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+//! Sends all bytes; false when the peer is gone.
+bool SendAll(int fd, const char *data, int size) {
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<int>(sent);
+    }
+    return true;
+}
+
+//! Writes all bytes into the channel (the session blocks until the server's window takes them).
+bool WriteAll(ssh_channel channel, const char *data, int size) {
+    while (size > 0) {
+        const int written = ssh_channel_write(channel, data, static_cast<uint32_t>(size));
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+//! One length-prefixed string of a key blob at pos; empty past the end.
+QByteArray WireString(const QByteArray &blob, qsizetype &pos) {
+    if (pos + 4 > blob.size())
+        return QByteArray();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(blob.constData() + pos);
+    const qsizetype length = (qsizetype(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
+    pos += 4;
+    if (length > blob.size() - pos)
+        return QByteArray();
+    const QByteArray value = blob.mid(pos, length);
+    pos += length;
+    return value;
+}
+
+//! The bit length of an unsigned big-endian number.
+int NumberBits(const QByteArray &number) {
+    qsizetype first = 0;
+    while (first < number.size() && number.at(first) == 0)
+        ++first;
+    if (first == number.size())
+        return 0;
+    int bits = int(number.size() - first - 1) * 8;
+    for (auto top = static_cast<unsigned char>(number.at(first)); top != 0; top >>= 1)
+        ++bits;
+    return bits;
+}
+
+//! The key's size in bits: the modulus of an RSA key, the prime of a DSA key, the curve's size
+//! of the others.
+int KeyBits(ssh_key key) {
+    switch (ssh_key_type(key)) {
+    case SSH_KEYTYPE_ED25519:
+    case SSH_KEYTYPE_ED25519_CERT01:
+    case SSH_KEYTYPE_SK_ED25519:
+    case SSH_KEYTYPE_SK_ED25519_CERT01:
+    case SSH_KEYTYPE_ECDSA_P256:
+    case SSH_KEYTYPE_ECDSA_P256_CERT01:
+    case SSH_KEYTYPE_SK_ECDSA:
+    case SSH_KEYTYPE_SK_ECDSA_CERT01:
+        return 256;
+    case SSH_KEYTYPE_ECDSA_P384:
+    case SSH_KEYTYPE_ECDSA_P384_CERT01:
+        return 384;
+    case SSH_KEYTYPE_ECDSA_P521:
+    case SSH_KEYTYPE_ECDSA_P521_CERT01:
+        return 521;
+    case SSH_KEYTYPE_RSA:
+    case SSH_KEYTYPE_DSS:
+        break;
+    default:
+        return 0;
+    }
+    char *base64 = nullptr;
+    if (ssh_pki_export_pubkey_base64(key, &base64) != SSH_OK)
+        return 0;
+    const QByteArray blob = QByteArray::fromBase64(base64);
+    ssh_string_free_char(base64);
+    // RSA: name, exponent, modulus; DSA: name, p, q, g, y.
+    qsizetype pos = 0;
+    WireString(blob, pos);
+    if (ssh_key_type(key) == SSH_KEYTYPE_RSA)
+        WireString(blob, pos);
+    return NumberBits(WireString(blob, pos));
+}
+
+//! "SHA256:" and the key's digest in base64, as OpenSSH shows it.
+QString Fingerprint(ssh_key key) {
+    unsigned char *hash = nullptr;
+    size_t length = 0;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != SSH_OK)
+        return QString();
+    char *text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+    ssh_clean_pubkey_hash(&hash);
+    const QString fingerprint = QString::fromUtf8(text);
+    ssh_string_free_char(text);
+    return fingerprint;
+}
+
+//! Accepts a key the store knows; asks about one it does not and stores it when the answer is
+//! yes; refuses a key that differs from the stored one.
+void CheckHostKey(ssh_session session, const QString &server) {
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(session, &key) != SSH_OK)
+        throw Exception(
+            QStringLiteral("The SSH server %1 sent no host key: %2").arg(server, SessionError(session)));
+    const QString fingerprint = Fingerprint(key);
+    const int bits = KeyBits(key);
+    ssh_key_free(key);
+    const QString store = TSSHConnection::KnownHostsFileName();
+
+    switch (ssh_session_is_known_server(session)) {
+    case SSH_KNOWN_HOSTS_OK:
+        return;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+        // Never accepted silently: a key that changed may be someone in between.
+        throw Exception(
+            QStringLiteral("The host key of the SSH server %1 (%2) differs from the key stored for it in %3. "
+                           "Someone may be intercepting the connection, so it was refused. If the server's "
+                           "key was really replaced, remove the old key of %1 from that file.")
+                .arg(server, fingerprint, store));
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+        break;
+    default:
+        throw Exception(QStringLiteral("Can not check the host key of the SSH server %1 against %2: %3")
+                            .arg(server, store, SessionError(session)));
+    }
+
+    const QString question = QStringLiteral("The authenticity of server can not be verified.\r\n"
+                                            "Fingerprint for the key received from server: ") +
+                             fingerprint + QStringLiteral(".\r\n") + QStringLiteral("Key length: ") +
+                             QString::number(bits) + QStringLiteral(" bits.\r\n") +
+                             QStringLiteral("Are you sure you want to continue connecting?");
+    if (!Interaction().Confirm(question)) {
+        if (IsGUIMode())
+            throw Exception(QStringLiteral("The host key of the SSH server %1 (%2) was not accepted.")
+                                .arg(server, fingerprint));
+        throw Exception(
+            QStringLiteral("The host key of the SSH server %1 (%2) is not known, and a run without a "
+                           "window cannot ask whether to trust it. Log on through the tunnel once "
+                           "from the program's window and accept the key, or add the server's "
+                           "key to %3.")
+                .arg(server, fingerprint, store));
+    }
+    if (ssh_session_update_known_hosts(session) != SSH_OK)
+        throw Exception(QStringLiteral("Can not store the host key of the SSH server %1 in %2: %3")
+                            .arg(server, store, SessionError(session)));
+    TLog::Global().Info(
+        QStringLiteral("TSSHConnection: host key %1 of %2 stored in %3").arg(fingerprint, server, store));
+}
+
+} // namespace
+
+//! An open tunnel: the session, the listener and, once forwarding, the thread that owns both.
+struct TSSHConnection::TTunnel {
+    //! One forwarded local connection and its channel.
+    struct TForward {
+        int fd = -1;
+        ssh_channel channel = nullptr;
+        bool localEof = false;  // the local side sent its last byte
+        bool remoteEof = false; // the destination sent its last byte
+        bool failed = false;
+    };
+
+    ssh_session session = nullptr;
+    int listener = -1;
+    int wake[2] = {-1, -1};
+    QByteArray destinationHost;
+    int destinationPort = 0;
+    int localPort = 0;
+    std::atomic<bool> alive{false};
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+    std::vector<TForward> forwards;
+
+    TTunnel() = default;
+    TTunnel(const TTunnel &) = delete;
+    TTunnel &operator=(const TTunnel &) = delete;
+
+    ~TTunnel() {
+        stopping = true;
+        if (thread.joinable()) {
+            const char byte = 0;
+            [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
+            thread.join();
+        }
+        CloseForwards();
+        for (int fd : {listener, wake[0], wake[1]})
+            if (fd >= 0)
+                close(fd);
+        if (session) {
+            if (ssh_is_connected(session))
+                ssh_disconnect(session);
+            ssh_free(session);
+        }
+    }
+
+    //! A channel to the destination; nullptr with the session's message when the server refuses.
+    ssh_channel OpenChannel(QString &error) {
+        ssh_channel channel = ssh_channel_new(session);
+        if (channel && ssh_channel_open_forward(channel, destinationHost.constData(), destinationPort,
+                                                "127.0.0.1", localPort) == SSH_OK)
+            return channel;
+        error = SessionError(session);
+        if (channel)
+            ssh_channel_free(channel);
+        return nullptr;
+    }
+
+    void Run() {
+        std::vector<char> buffer(BufferSize);
+        std::vector<pollfd> fds;
+        const int sshFd = ssh_get_fd(session);
+        // Data the session has already read for a channel is not seen by poll.
+        bool buffered = false;
+        while (!stopping) {
+            fds.clear();
+            fds.push_back({wake[0], POLLIN, 0});
+            fds.push_back({listener, POLLIN, 0});
+            fds.push_back({sshFd, POLLIN, 0});
+            for (const TForward &forward : forwards)
+                fds.push_back({forward.localEof ? -1 : forward.fd, POLLIN, 0});
+            if (poll(fds.data(), fds.size(), buffered ? 0 : IdlePollMs) < 0 && errno != EINTR)
+                break;
+            if (stopping)
+                break;
+            for (size_t i = 0; i < forwards.size(); ++i)
+                if (fds[3 + i].revents != 0)
+                    LocalToChannel(forwards[i], buffer);
+            buffered = ChannelsToLocal(buffer);
+            if (fds[1].revents & POLLIN)
+                Accept();
+            CloseFinished();
+            if (!ssh_is_connected(session)) {
+                TLog::Global().Error(QStringLiteral("TSSHConnection: the SSH session ended: ") +
+                                     SessionError(session));
+                break;
+            }
+        }
+        alive = false;
+        CloseForwards();
+    }
+
+    void Accept() {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        QString error;
+        ssh_channel channel = OpenChannel(error);
+        if (!channel) {
+            TLog::Global().Error(
+                QStringLiteral("TSSHConnection: the SSH server did not open a channel to %1: %2")
+                    .arg(ServerText(QString::fromUtf8(destinationHost), destinationPort), error));
+            close(fd);
+            return;
+        }
+        forwards.push_back({fd, channel});
+    }
+
+    void LocalToChannel(TForward &forward, std::vector<char> &buffer) {
+        const ssize_t received = recv(forward.fd, buffer.data(), buffer.size(), 0);
+        if (received > 0) {
+            forward.failed = !WriteAll(forward.channel, buffer.data(), int(received));
+        } else if (received == 0) {
+            forward.localEof = true;
+            ssh_channel_send_eof(forward.channel);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            forward.failed = true;
+        }
+    }
+
+    //! True when a channel still holds data after this round.
+    bool ChannelsToLocal(std::vector<char> &buffer) {
+        bool buffered = false;
+        for (TForward &forward : forwards) {
+            for (int round = 0; round < ReadsPerRound && !forward.remoteEof && !forward.failed; ++round) {
+                const int read =
+                    ssh_channel_read_nonblocking(forward.channel, buffer.data(), uint32_t(buffer.size()), 0);
+                if (read > 0) {
+                    forward.failed = !SendAll(forward.fd, buffer.data(), read);
+                    continue;
+                }
+                if (read == SSH_ERROR) {
+                    forward.failed = true;
+                } else if (read == SSH_EOF || ssh_channel_is_eof(forward.channel)) {
+                    forward.remoteEof = true;
+                    shutdown(forward.fd, SHUT_WR);
+                }
+                break;
+            }
+            if (!forward.remoteEof && !forward.failed && ssh_channel_poll(forward.channel, 0) > 0)
+                buffered = true;
+        }
+        return buffered;
+    }
+
+    void CloseFinished() {
+        for (size_t i = forwards.size(); i-- > 0;) {
+            TForward &forward = forwards[i];
+            if (forward.failed || (forward.remoteEof && forward.localEof) ||
+                (forward.remoteEof && ssh_channel_is_closed(forward.channel))) {
+                CloseForward(forward);
+                forwards.erase(forwards.begin() + qsizetype(i));
+            }
+        }
+    }
+
+    static void CloseForward(TForward &forward) {
+        ssh_channel_close(forward.channel);
+        ssh_channel_free(forward.channel);
+        close(forward.fd);
+    }
+
+    void CloseForwards() {
+        for (TForward &forward : forwards)
+            CloseForward(forward);
+        forwards.clear();
+    }
+};
+
+TSSHConnection::TSSHConnection() = default;
+
+TSSHConnection::~TSSHConnection() {
+    Disconnect();
+}
+
+QString TSSHConnection::KnownHostsFileName() {
+    return QFileInfo(GetConfigIniFileName()).absolutePath() + QStringLiteral("/ssh_known_hosts");
+}
+
+void TSSHConnection::Connect() {
+    Disconnect();
+    if (m_host.isEmpty())
+        throw Exception(QStringLiteral("No SSH host is set."));
+    if (m_destinationPort <= 0 || m_destinationPort > 65535)
+        throw Exception(QStringLiteral("TSSHConnection.Connect: no database port to forward to."));
+    const QString server = ServerText(m_host, m_port);
+    TLog::Global().Debug(QStringLiteral("TSSHConnection.Connect %1@%2").arg(m_user, server));
+
+    auto tunnel = std::make_unique<TTunnel>();
+    tunnel->session = ssh_new();
+    if (!tunnel->session)
+        throw Exception(QStringLiteral("Can not create an SSH session."));
+    ssh_session session = tunnel->session;
+    const QByteArray host = m_host.toUtf8();
+    const QByteArray user = m_user.toUtf8();
+    const QByteArray store = KnownHostsFileName().toUtf8();
+    const unsigned int port = static_cast<unsigned int>(m_port);
+    const long timeout = TimeoutSeconds;
+    // The user's own ssh configuration must not change where and how the tunnel connects.
+    const bool processConfig = false;
+    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    if (ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) != SSH_OK)
+        throw Exception(QStringLiteral("Invalid SSH host %1: %2").arg(m_host, SessionError(session)));
+    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
+    if (!m_user.isEmpty())
+        ssh_options_set(session, SSH_OPTIONS_USER, user.constData());
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Our store is the only one consulted, so that a key is trusted only once accepted here.
+    ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, store.constData());
+    ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, store.constData());
+
+    if (ssh_connect(session) != SSH_OK)
+        throw Exception(
+            QStringLiteral("Can not connect to the SSH server %1: %2").arg(server, SessionError(session)));
+    // The key is checked before any password goes to the server.
+    CheckHostKey(session, server);
+
+    int authenticated = SSH_AUTH_DENIED;
+    const QByteArray secret = m_password.toUtf8();
+    if (m_authenticationKind == u"Password")
+        authenticated = ssh_userauth_password(session, nullptr, secret.constData());
+    else
+        authenticated = ssh_userauth_publickey_auto(session, nullptr,
+                                                    m_password.isEmpty() ? nullptr : secret.constData());
+    if (authenticated != SSH_AUTH_SUCCESS)
+        throw Exception(QStringLiteral("The SSH server %1 did not let user \"%2\" in: %3")
+                            .arg(server, m_user, SessionError(session)));
+
+    for (int i = 0; i < LocalPortTries && tunnel->listener < 0; ++i) {
+        const int candidate = m_localPort + i;
+        if (candidate <= 0 || candidate > 65535)
+            break;
+        tunnel->listener = ListenLocal(candidate);
+        if (tunnel->listener >= 0)
+            tunnel->localPort = candidate;
+    }
+    if (tunnel->listener < 0)
+        throw Exception(PortError);
+    m_localPort = tunnel->localPort;
+
+    tunnel->destinationHost = host;
+    tunnel->destinationPort = m_destinationPort;
+    // One channel opened and closed at once: a server that will not forward says so here rather
+    // than as a connection that the database driver sees closing.
+    QString error;
+    ssh_channel probe = tunnel->OpenChannel(error);
+    if (!probe)
+        throw Exception(QStringLiteral("The SSH server %1 does not forward to %2: %3")
+                            .arg(server, ServerText(m_host, m_destinationPort), error));
+    ssh_channel_close(probe);
+    ssh_channel_free(probe);
+
+    if (pipe2(tunnel->wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw Exception(QStringLiteral("TSSHConnection.Connect: can not create the wake-up pipe."));
+    tunnel->alive = true;
+    tunnel->thread = std::thread(&TTunnel::Run, tunnel.get());
+    m_tunnel = std::move(tunnel);
+    TLog::Global().Debug(QStringLiteral("TSSHConnection.Connect 127.0.0.1:%1 forwards to %2")
+                             .arg(QString::number(m_localPort), ServerText(m_host, m_destinationPort)));
+}
+
+void TSSHConnection::Disconnect() {
+    m_tunnel.reset();
+}
+
+bool TSSHConnection::IsConnected() const {
+    return m_tunnel && m_tunnel->alive;
+}
+
+} // namespace tessaline
