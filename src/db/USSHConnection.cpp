@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -242,6 +243,9 @@ struct TSSHConnection::TTunnel {
     std::atomic<bool> stopping{false};
     std::thread thread;
     std::vector<TForward> forwards;
+    // What went wrong while forwarding: the loggers belong to the main thread, which writes these
+    // out once the forwarding thread has ended.
+    QStringList problems;
 
     TTunnel() = default;
     TTunnel(const TTunnel &) = delete;
@@ -255,6 +259,8 @@ struct TSSHConnection::TTunnel {
             thread.join();
         }
         CloseForwards();
+        for (const QString &problem : problems)
+            TLog::Global().Error(QStringLiteral("TSSHConnection: ") + problem);
         for (int fd : {listener, wake[0], wake[1]})
             if (fd >= 0)
                 close(fd);
@@ -302,14 +308,15 @@ struct TSSHConnection::TTunnel {
                 Accept();
             CloseFinished();
             if (!ssh_is_connected(session)) {
-                TLog::Global().Error(QStringLiteral("TSSHConnection: the SSH session ended: ") +
-                                     SessionError(session));
+                Problem(QStringLiteral("the SSH session ended: ") + SessionError(session));
                 break;
             }
         }
         alive = false;
         CloseForwards();
     }
+
+    void Problem(const QString &text) { problems.append(text); }
 
     void Accept() {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -318,9 +325,8 @@ struct TSSHConnection::TTunnel {
         QString error;
         ssh_channel channel = OpenChannel(error);
         if (!channel) {
-            TLog::Global().Error(
-                QStringLiteral("TSSHConnection: the SSH server did not open a channel to %1: %2")
-                    .arg(ServerText(QString::fromUtf8(destinationHost), destinationPort), error));
+            Problem(QStringLiteral("the SSH server did not open a channel to %1: %2")
+                        .arg(ServerText(QString::fromUtf8(destinationHost), destinationPort), error));
             close(fd);
             return;
         }

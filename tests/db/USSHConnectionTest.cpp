@@ -237,6 +237,11 @@ TEST_F(SSHTunnel, ForwardsLargeTrafficBothWaysAndSeveralConnectionsAtOnce) {
               QStringLiteral("20000100000"));
     first.Disconnect();
     EXPECT_EQ(Value(second, QStringLiteral("select 1")), QStringLiteral("1"));
+
+    // Closing the tunnel cuts the connections that use it, rather than leaving them hanging.
+    tunnel.Disconnect();
+    EXPECT_FALSE(tunnel.IsConnected());
+    EXPECT_THROW(Value(second, QStringLiteral("select 1")), Exception);
 }
 
 TEST_F(SSHTunnel, TakesTheNextFreePortAndFailsWhenTwentyAreTaken) {
