@@ -58,10 +58,11 @@ private:
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
 };
 
-//! The first of 21 consecutive local ports that are all free now.
+//! The first of 21 consecutive local ports that are all free now, below the range the system takes
+//! the local ports of outgoing connections from (32768 on).
 int FreePortRange() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int base = 30000 + int(QRandomGenerator::global()->bounded(30000));
+        const int base = 10000 + int(QRandomGenerator::global()->bounded(22000));
         bool free = true;
         for (int port = base; port <= base + TSSHConnection::LocalPortTries && free; ++port)
             free = !IsPortListening(port);
