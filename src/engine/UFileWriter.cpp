@@ -3,6 +3,7 @@
 #include "app/UException.h"
 #include "engine/UConvertUtils.h"
 #include "engine/USqlCreator.h"
+#include "engine/UTableStruct.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,13 @@ QString TFileWriter::GetDesc() const {
     return QStringLiteral("To File: ") + m_fileName;
 }
 
-void TFileWriter::InitBySourceTableStruct(const TSqlTableStruct &source) {
+void TFileWriter::InitBySourceTableStruct(const TTableStruct &source) {
+    TSqlTableStruct view;
+    FillSqlTableStruct(view, source);
+    InitBySqlTableStruct(view);
+}
+
+void TFileWriter::InitBySqlTableStruct(const TSqlTableStruct &source) {
     m_tableName = source.TableName;
     if (m_fieldNames.isEmpty())
         m_fieldNames = source.FieldNames;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/access/UFieldTypes.h"
+#include "engine/UDataWriter.h"
 
 #include <memory>
 
@@ -16,21 +17,19 @@ struct TSqlTableStruct;
 
 //! A row sink that writes a file: its name with date placeholders, its encoding and the columns it
 //! writes. Rows arrive value by value (BeginRecord, SetValue per column, Write); used on one thread.
-class TFileWriter {
+class TFileWriter : public TDataWriter {
 public:
-    virtual ~TFileWriter();
+    ~TFileWriter() override;
 
-    virtual QStringList GetFieldNames() const { return m_fieldNames; }
+    QStringList GetFieldNames() const override { return m_fieldNames; }
     //! "To File: " + the file name.
-    virtual QString GetDesc() const;
-    virtual bool NeedInitBySourceTableStruct() const { return true; }
+    QString GetDesc() const override;
     //! Table name, column names (unless set already) and field types of the source.
-    virtual void InitBySourceTableStruct(const TSqlTableStruct &source);
-    virtual void BeforeWork() = 0;
-    virtual void BeginRecord() = 0;
-    virtual void SetValue(int index, const QString &value) = 0;
-    virtual void Write() = 0;
-    virtual void AfterWork() {}
+    void InitBySourceTableStruct(const TTableStruct &source) override;
+    void BeforeWork() override = 0;
+    void BeginRecord() override = 0;
+    void SetValue(int index, const QString &value) override = 0;
+    void Write() override = 0;
 
     //! "UTF-8 + BOM", "Unicode", "Unicode Big Endian", "ANSI" or another text containing "UTF-8".
     void SetEncoding(const QString &encoding) { m_encoding = encoding; }
@@ -46,6 +45,9 @@ public:
     TFieldType SourceFieldType(const QString &name) const;
 
 protected:
+    //! InitBySourceTableStruct from the statement builder's view of the source.
+    virtual void InitBySqlTableStruct(const TSqlTableStruct &source);
+
     QString m_tableName;
     QHash<QString, TFieldType> m_fieldTypes; // names in lower case
     QString m_encoding = QStringLiteral("UTF-8");

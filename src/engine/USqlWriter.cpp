@@ -7,8 +7,8 @@ void TSqlWriter::SetTableStruct(TSqlTableStruct *destination) {
     m_fieldNames = destination->FieldNames;
 }
 
-void TSqlWriter::InitBySourceTableStruct(const TSqlTableStruct &source) {
-    TFlatFileWriter::InitBySourceTableStruct(source);
+void TSqlWriter::InitBySqlTableStruct(const TSqlTableStruct &source) {
+    TFlatFileWriter::InitBySqlTableStruct(source);
     m_sqlCreator.SetNumericTypes(source.FieldTypes());
 }
 

@@ -16,14 +16,17 @@ public:
     TSqlCreator &SqlCreator() { return m_sqlCreator; }
     const QString &Template() const { return m_template; }
 
-    void InitBySourceTableStruct(const TSqlTableStruct &source) override;
-    bool NeedReadSourceSample() const { return true; }
-    void ReadSourceSample(const TSampleRows &rows);
+    bool NeedReadSourceSample() const override { return true; }
+    void ReadSourceSample(const TSampleRows &rows) override;
 
     void BeforeWork() override;
     void BeginRecord() override;
     void SetValue(int index, const QString &value) override;
     void Write() override;
+
+protected:
+    //! The file writer's, then the source's numeric columns for the literals.
+    void InitBySqlTableStruct(const TSqlTableStruct &source) override;
 
 private:
     TSqlCreator m_sqlCreator;

@@ -3,6 +3,7 @@
 #include "engine/UTxtWriter.h"
 
 #include "WriterTestSupport.h"
+#include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,15 @@ TEST(UTxtWriter, HeaderTrailingDelimiterAndOtherQuotes) {
 
 TEST(UTxtWriter, NumericColumnsGoBareWhenNotAllAreQuoted) {
     QTemporaryDir dir;
-    TSqlTableStruct source;
-    source.TableName = QStringLiteral("src");
-    source.FieldNames = {QStringLiteral("Id"), QStringLiteral("Name")};
+    TTableStruct source;
+    source.SetTableName(QStringLiteral("src"));
+    source.SetFieldNames({QStringLiteral("Id"), QStringLiteral("Name")});
     source.SetFieldType(QStringLiteral("ID"), ftInteger);
     source.SetFieldType(QStringLiteral("name"), ftString);
     TTxtWriter writer;
     writer.InitBySourceTableStruct(source);
     writer.SetQuoteAll(false);
-    EXPECT_EQ(writer.GetFieldNames(), source.FieldNames);
+    EXPECT_EQ(writer.GetFieldNames(), source.FieldNames());
     EXPECT_EQ(writer.TableName(), QStringLiteral("src"));
     EXPECT_EQ(WriteRows(writer, dir.filePath(QStringLiteral("n.csv")),
                         {{QStringLiteral("12"), QStringLiteral("12")}}),

@@ -1,0 +1,1 @@
+#include "db/postgres/UPostgresWriter.h"

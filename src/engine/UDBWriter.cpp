@@ -1,0 +1,210 @@
+#include "engine/UDBWriter.h"
+
+#include "db/access/UUniConnection.h"
+#include "db/access/UUniQuery.h"
+#include "engine/UDBWriteExecutor.h"
+#include "engine/UDBWriteSettings.h"
+#include "engine/UTableStruct.h"
+#include "log/ULog.h"
+
+namespace tessaline {
+
+// ---- TDBWriter
+
+TDBWriter::TDBWriter() = default;
+TDBWriter::~TDBWriter() = default;
+
+QStringList TDBWriter::GetFieldNames() const {
+    return m_tableStruct ? m_tableStruct->FieldNames() : QStringList();
+}
+
+bool TDBWriter::NeedReadSourceSample() const {
+    return m_tableStruct && m_tableStruct->NeedReadSourceSample();
+}
+
+void TDBWriter::ReadSourceSample(const TSampleRows &rows) {
+    if (m_tableStruct)
+        m_tableStruct->ReadSourceSample(rows);
+}
+
+void TDBWriter::SetTableStruct(TDBTableStruct *tableStruct) {
+    m_tableStruct = tableStruct;
+    RefreshSqlTableStruct();
+}
+
+void TDBWriter::RefreshSqlTableStruct() {
+    if (!m_tableStruct)
+        throw Exception(QStringLiteral("TDBWriter: no table structure set"));
+    FillSqlTableStruct(m_sqlTableStruct, *m_tableStruct);
+    m_sqlCreator.SetTableStruct(&m_sqlTableStruct);
+}
+
+// ---- TUniDBWriter
+
+TUniDBWriter::TUniDBWriter() : m_query(std::make_unique<TUniQuery>()) {}
+
+TUniDBWriter::~TUniDBWriter() {
+    // The strategy's own queries use the connection of the writer's query: they go first.
+    m_executor.reset();
+}
+
+void TUniDBWriter::SetConnection(TUniConnection *connection) {
+    m_query->SetConnection(connection);
+}
+
+TUniConnection *TUniDBWriter::Connection() const {
+    return m_query->Connection();
+}
+
+QString TUniDBWriter::GetLoadType() const {
+    return m_tableStruct ? m_tableStruct->LoadType() : QString();
+}
+
+void TUniDBWriter::ChooseWriteMode() {
+    m_writeMode = TDBWriteSettings::WriteMode();
+}
+
+void TUniDBWriter::RefuseTable(const QString &message) {
+    m_skip = true;
+    throw Exception(message);
+}
+
+void TUniDBWriter::ExecuteStatement(const QString &sql) {
+    m_query->SetParamCheck(false);
+    m_query->SetSQL(sql);
+    m_query->Execute();
+}
+
+void TUniDBWriter::BeforeWork() {
+    m_rowIndex = 0;
+    m_skip = false;
+    m_executor.reset();
+    if (!Connection())
+        throw Exception(QStringLiteral("TUniDBWriter.BeforeWork: no connection"));
+    RefreshSqlTableStruct();
+    m_fieldNames = GetFieldNames();
+    if (m_fieldNames.isEmpty())
+        throw Exception(QStringLiteral("FieldNames is not init."));
+    // Checked before the first statement, so that a load that cannot run leaves the table as it is.
+    CheckUpdateKey();
+    ChooseWriteMode();
+    if (!TDBWriteExecutor::IsKnownWriteMode(m_writeMode)) {
+        TLog::Global().Error(QStringLiteral("TUniDBWriter.BeforeWork, unknown WriteMode \"") + m_writeMode +
+                             QStringLiteral("\": one_by_one is used"));
+        m_writeMode = TDBWriteSettings::DefaultWriteMode;
+    }
+    TDBWriteExecutor::CheckWriteMode(m_writeMode, GetLoadType(), *Connection());
+    ValidateTable();
+    if (m_skip)
+        return;
+    ReplaceStep();
+    BeforeLoad();
+    std::unique_ptr<TDBWriteExecutor> executor = TDBWriteExecutor::Create(m_writeMode);
+    executor->SetSqlCreator(&m_sqlCreator);
+    executor->SetFieldNames(&m_fieldNames);
+    executor->SetQuery(m_query.get());
+    executor->BeforeWork();
+    m_executor = std::move(executor);
+}
+
+void TUniDBWriter::CheckUpdateKey() {
+    const QString loadType = GetLoadType().toLower();
+    if (loadType != QLatin1String("update") && loadType != QLatin1String("upsert"))
+        return;
+    // Without its key an UPDATE has no where part and would change every row of the table.
+    const QString key = m_tableStruct->UpdateKey().trimmed();
+    const QString table = m_sqlCreator.GetQualifiedTableName();
+    if (key.isEmpty()) {
+        throw Exception(QStringLiteral("Load type ") + GetLoadType() +
+                        QStringLiteral(" needs an update key, and none is set for table ") + table +
+                        QStringLiteral(": nothing was written"));
+    }
+    qsizetype index = 0;
+    while (index < m_fieldNames.size() && m_fieldNames.at(index).compare(key, Qt::CaseInsensitive) != 0)
+        ++index;
+    if (index == m_fieldNames.size()) {
+        throw Exception(QStringLiteral("The update key \"") + key +
+                        QStringLiteral("\" is not a column of table ") + table +
+                        QStringLiteral(": nothing was written"));
+    }
+    // The statements name the key as the table does: a server with case-sensitive quoted names
+    // would not find "K" for the column k.
+    m_sqlTableStruct.UpdateKey = m_fieldNames.at(index);
+}
+
+void TUniDBWriter::ReplaceStep() {
+    if (GetLoadType().toLower() != QLatin1String("replace"))
+        return;
+    try {
+        ExecuteStatement(m_sqlCreator.GetTruncateSql());
+        return;
+    } catch (const std::exception &e) {
+        TLog::Global().Debug(QStringLiteral("TUniDBWriter.BeforeWork, truncate: ") + ExceptionMessage(e));
+    }
+    try {
+        ExecuteStatement(m_sqlCreator.GetDeleteSql());
+    } catch (const std::exception &e) {
+        throw Exception::Wrap(m_query->SQL(), e);
+    }
+}
+
+TDBWriteExecutor &TUniDBWriter::RunningExecutor() const {
+    if (!m_executor) {
+        throw Exception(m_skip ? QStringLiteral("TUniDBWriter: the table is skipped")
+                               : QStringLiteral("TUniDBWriter: BeforeWork has not run"));
+    }
+    return *m_executor;
+}
+
+void TUniDBWriter::SetValue(int index, const QString &value) {
+    RunningExecutor().SetValue(m_rowIndex, index, value);
+}
+
+void TUniDBWriter::Write() {
+    TDBWriteExecutor &executor = RunningExecutor();
+    // The next row gets the next index whether this one is written or refused.
+    const int row = m_rowIndex++;
+    executor.Write(row);
+}
+
+bool TUniDBWriter::IsBatchMode() const {
+    return m_writeMode != TDBWriteSettings::DefaultWriteMode && !m_writeMode.isEmpty();
+}
+
+QString TUniDBWriter::GetFailedRowsText() const {
+    return m_executor ? m_executor->FailedRowsText() : QString();
+}
+
+QString TUniDBWriter::GetDesc() const {
+    if (!m_tableStruct)
+        return QStringLiteral("To Table: ");
+    return QStringLiteral("To Table: ") + m_sqlCreator.GetQualifiedTableName();
+}
+
+int TUniDBWriter::PendingRowCount() const {
+    return m_executor ? m_executor->PendingRowCount() : 0;
+}
+
+void TUniDBWriter::Flush() {
+    if (m_executor)
+        m_executor->Flush();
+}
+
+void TUniDBWriter::AfterWork() {
+    if (!m_executor) {
+        if (!m_skip)
+            AfterLoad();
+        return;
+    }
+    try {
+        m_executor->AfterWork();
+    } catch (...) {
+        m_executor.reset();
+        AfterLoad();
+        throw;
+    }
+    m_executor.reset();
+    AfterLoad();
+}
+
+} // namespace tessaline
