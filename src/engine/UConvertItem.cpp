@@ -1,0 +1,114 @@
+#include "engine/UConvertItem.h"
+
+#include "app/UException.h"
+#include "engine/UBadFileCreator.h"
+#include "engine/UConvertOptions.h"
+#include "engine/UDataReader.h"
+#include "engine/UDataWriter.h"
+#include "log/ULog.h"
+
+namespace tessaline {
+
+namespace {
+
+//! Preparation steps go to the program's log and to the command-line run's log.
+void LogStep(const QString &text) {
+    TLog::Global().Debug(text);
+    TLog::CmdLine().Debug(text);
+}
+
+//! A row window over a source that could not count its rows: the window's size is then its largest
+//! one, so that the rows before it are still skipped and the loop still stops after it; a shorter
+//! source ends the loop when it has no more rows.
+class TUncountedPartRowDataReader : public TPartRowDataReader {
+public:
+    using TPartRowDataReader::TPartRowDataReader;
+    int GetRecordCount() const override {
+        return Inner()->GetRecordCount() < 0 ? MaxRows() : TPartRowDataReader::GetRecordCount();
+    }
+};
+
+} // namespace
+
+TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
+
+TConvertItem::~TConvertItem() = default;
+
+bool TConvertItem::OwnsWriterStart() const {
+    return !m_destOptions->IntoOne() || m_destOptions->IsFirstItem();
+}
+
+bool TConvertItem::OwnsWriterEnd() const {
+    return !m_destOptions->IntoOne() || m_destOptions->IsLastItem();
+}
+
+void TConvertItem::Prepare() {
+    LogStep(QStringLiteral("SourceOptions.PrepareConvert"));
+    m_sourceOptions->PrepareConvert();
+    LogStep(QStringLiteral("SourceOptions.DataReader"));
+    m_dataReader = m_sourceOptions->DataReader();
+    if (OwnsWriterStart()) {
+        LogStep(QStringLiteral("DestOptions.PrepareConvert"));
+        m_destOptions->PrepareConvert();
+        LogStep(QStringLiteral("DestOptions.DataWriter"));
+        m_dataWriter = m_destOptions->DataWriter();
+    }
+    if (!m_dataReader)
+        throw Exception(QStringLiteral("TConvertItem.Prepare: the source options give no data reader"));
+    if (!m_dataWriter)
+        throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options give no data writer"));
+    LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
+    ConfigDataReaderWithConvertRowsSelectOptions();
+    if (m_dataWriter->NeedInitBySourceTableStruct()) {
+        LogStep(QStringLiteral("FDataWriter.InitBySourceTableStruct"));
+        m_dataWriter->InitBySourceTableStruct(m_sourceOptions->TableStruct());
+    }
+    const bool tableSource =
+        m_convertTypeOptions && m_convertTypeOptions->SourceType() == QLatin1String("Table");
+    if ((m_multiItem || !tableSource) && m_dataWriter->NeedReadSourceSample()) {
+        LogStep(QStringLiteral("FDataWriter.ReadSourceSample"));
+        m_dataWriter->ReadSourceSample(m_sourceOptions->SampleRows());
+    }
+    LogStep(m_sourceOptions->GetDescription());
+    LogStep(m_destOptions->GetDescription());
+    LogStep(m_dataReader->GetDebugText());
+    LogStep(m_dataWriter->GetDebugText());
+}
+
+void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions() {
+    m_partRowReader.reset();
+    if (!m_rowsSelectOptions || !m_rowsSelectOptions->IsPart())
+        return;
+    const int skipRows = m_rowsSelectOptions->SkipRows();
+    const int total = m_dataReader->GetRecordCount();
+    if (total > 0 && skipRows >= total)
+        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skipRows) +
+                        QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
+    m_partRowReader = std::make_unique<TUncountedPartRowDataReader>(
+        m_dataReader, m_rowsSelectOptions->LoadRows(), skipRows + 1);
+    m_dataReader = m_partRowReader.get();
+}
+
+void TConvertItem::DoAfterDataReaderOpen() {
+    m_badFileCreator->Init(m_dataReader);
+    const int readColumns = m_dataReader->GetFieldCount();
+    const int writeColumns = m_dataWriter->GetColumnCount();
+    if (writeColumns < readColumns)
+        throw Exception(QStringLiteral("ReadColumnCount: %1 > WriteColumnCount: %2, "
+                                       "SourceOptions.SelectedColumnCount: %3, "
+                                       "SourceOptions.OriginColumnCount: %4. ")
+                            .arg(readColumns)
+                            .arg(writeColumns)
+                            .arg(m_sourceOptions->SelectedColumns().size())
+                            .arg(m_sourceOptions->ColumnNames().size()));
+}
+
+int TConvertItem::GetErrorsToAllow() const {
+    return m_miscOptions ? m_miscOptions->ErrorsToAllow() : TConvertMiscOptions::DefaultErrorsToAllow;
+}
+
+bool TConvertItem::CanConvertData() const {
+    return m_destOptions->CanConvertData();
+}
+
+} // namespace tessaline

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+namespace tessaline {
+
+class TBadFileCreator;
+class TConvertMiscOptions;
+class TConvertRowsSelectOptions;
+class TConvertTypeOptions;
+class TDataReader;
+class TDataWriter;
+class TDestOptions;
+class TPartRowDataReader;
+class TSourceOptions;
+
+//! What one conversion item needs from the session's options, prepared in a fixed order: the
+//! source and its reader, the destination and its writer, the row window, the writer's structure
+//! and sample steps. One item object serves every item of a session in turn; the writer stays from
+//! one item to the next, so that many sources can load into one destination. Main thread only.
+class TConvertItem {
+public:
+    TConvertItem();
+    TConvertItem(const TConvertItem &) = delete;
+    TConvertItem &operator=(const TConvertItem &) = delete;
+    ~TConvertItem();
+
+    // The option objects are the session's, not owned.
+    TConvertTypeOptions *ConvertTypeOptions() const { return m_convertTypeOptions; }
+    void SetConvertTypeOptions(TConvertTypeOptions *options) { m_convertTypeOptions = options; }
+    TSourceOptions *SourceOptions() const { return m_sourceOptions; }
+    void SetSourceOptions(TSourceOptions *options) { m_sourceOptions = options; }
+    TDestOptions *DestOptions() const { return m_destOptions; }
+    void SetDestOptions(TDestOptions *options) { m_destOptions = options; }
+    TConvertRowsSelectOptions *RowsSelectOptions() const { return m_rowsSelectOptions; }
+    void SetRowsSelectOptions(TConvertRowsSelectOptions *options) { m_rowsSelectOptions = options; }
+    TConvertMiscOptions *MiscOptions() const { return m_miscOptions; }
+    void SetMiscOptions(TConvertMiscOptions *options) { m_miscOptions = options; }
+    //! The session has more than one item.
+    bool MultiItem() const { return m_multiItem; }
+    void SetMultiItem(bool on) { m_multiItem = on; }
+
+    //! Valid after Prepare.
+    TDataReader *DataReader() const { return m_dataReader; }
+    TDataWriter *DataWriter() const { return m_dataWriter; }
+    TBadFileCreator &BadFileCreator() const { return *m_badFileCreator; }
+
+    //! Prepares source, reader, destination, writer and row window for the item; nothing is written.
+    void Prepare();
+    //! The bad-rows file takes the opened reader's columns; a reader with more columns than the
+    //! writer fails.
+    void DoAfterDataReaderOpen();
+    //! Limits the reader to the rows the rows select options ask for.
+    void ConfigDataReaderWithConvertRowsSelectOptions();
+    int GetErrorsToAllow() const;
+    bool CanConvertData() const;
+
+    //! The writer's BeforeWork belongs to this item: it has its own destination or is the first of
+    //! several that share one.
+    bool OwnsWriterStart() const;
+    //! The writer's AfterWork belongs to this item: its own destination or the last of several.
+    bool OwnsWriterEnd() const;
+
+private:
+    TConvertTypeOptions *m_convertTypeOptions = nullptr;
+    TSourceOptions *m_sourceOptions = nullptr;
+    TDestOptions *m_destOptions = nullptr;
+    TConvertRowsSelectOptions *m_rowsSelectOptions = nullptr;
+    TConvertMiscOptions *m_miscOptions = nullptr;
+    bool m_multiItem = false;
+    TDataReader *m_dataReader = nullptr;
+    TDataWriter *m_dataWriter = nullptr;
+    std::unique_ptr<TPartRowDataReader> m_partRowReader;
+    std::unique_ptr<TBadFileCreator> m_badFileCreator;
+};
+
+} // namespace tessaline

@@ -1,0 +1,318 @@
+#include "engine/UConvertOptions.h"
+
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "engine/UDataWriter.h"
+#include "engine/UTableStruct.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tessaline {
+
+namespace {
+
+const QString ListSeparator = QStringLiteral("|");
+
+template <class T> const T *SameClass(const TDataConvertModel &self, const TDataConvertModel &other) {
+    if (typeid(self) != typeid(other))
+        return nullptr;
+    return dynamic_cast<const T *>(&other);
+}
+
+QStringList SplitList(const QString &text) {
+    return text.isEmpty() ? QStringList() : text.split(ListSeparator);
+}
+
+} // namespace
+
+QString TDataConvertModel::GetDescription() const {
+    return QStringLiteral("DataConvertModel class ") + ClassName();
+}
+
+// ---- TConvertTypeOptions
+
+const QStringList TConvertTypeOptions::SessionSections = {QStringLiteral("Load"), QStringLiteral("Unload"),
+                                                          QStringLiteral("Import"), QStringLiteral("Export"),
+                                                          QStringLiteral("Convert")};
+
+void TConvertTypeOptions::SetConvertType(const QString &convertType) {
+    m_convertType = convertType;
+    m_sourceType.clear();
+    m_destType.clear();
+    DeriveMissingTypes();
+}
+
+void TConvertTypeOptions::DeriveMissingTypes() {
+    const qsizetype at = m_convertType.indexOf(QLatin1String("To"));
+    if (at < 0)
+        return;
+    if (m_sourceType.isEmpty())
+        m_sourceType = m_convertType.left(at);
+    if (m_destType.isEmpty())
+        m_destType = m_convertType.mid(at + 2);
+}
+
+TConvertCategory TConvertTypeOptions::Category() const {
+    const bool manySources = IsSetType(m_sourceType);
+    const bool manyDests = IsSetType(m_destType);
+    if (manySources)
+        return manyDests ? TConvertCategory::ManyToMany : TConvertCategory::ManyToOne;
+    return manyDests ? TConvertCategory::OneToMany : TConvertCategory::OneToOne;
+}
+
+QString TConvertTypeOptions::ItemType(const QString &setType) {
+    const qsizetype at = setType.indexOf(QLatin1String("Set"));
+    return at < 0 ? setType : setType.left(at);
+}
+
+QString TConvertTypeOptions::PluralWord(const QString &setType) {
+    return ItemType(setType).toLower() + QStringLiteral("s");
+}
+
+std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::FromSessionFile(const QString &fileName,
+                                                                          QString *section) {
+    const TMyIniFile file(QFileInfo(fileName).absoluteFilePath());
+    for (const QString &name : SessionSections) {
+        if (!file.SectionExists(name))
+            continue;
+        auto options = std::make_unique<TConvertTypeOptions>();
+        options->LoadFromFile(file, name);
+        if (options->SourceType().isEmpty() || options->DestType().isEmpty())
+            return nullptr;
+        if (section)
+            *section = name;
+        return options;
+    }
+    return nullptr;
+}
+
+void TConvertTypeOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("ConvertType"), m_convertType);
+    file.WriteString(section, QStringLiteral("SourceType"), m_sourceType);
+    file.WriteString(section, QStringLiteral("DestType"), m_destType);
+    file.WriteString(section, QStringLiteral("SourceStoreType"), m_sourceStoreType);
+}
+
+void TConvertTypeOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_convertType = file.ReadString(section, QStringLiteral("ConvertType"), QString());
+    m_sourceType = file.ReadString(section, QStringLiteral("SourceType"), QString());
+    m_destType = file.ReadString(section, QStringLiteral("DestType"), QString());
+    m_sourceStoreType = file.ReadString(section, QStringLiteral("SourceStoreType"), QString());
+}
+
+bool TConvertTypeOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClass<TConvertTypeOptions>(*this, other);
+    return o && m_convertType == o->m_convertType && m_sourceType == o->m_sourceType &&
+           m_destType == o->m_destType && m_sourceStoreType == o->m_sourceStoreType;
+}
+
+QString TConvertTypeOptions::GetDescription() const {
+    return QStringLiteral("ConvertType: %1, SourceType: %2, DestType: %3, SourceStoreType: %4")
+        .arg(m_convertType, m_sourceType, m_destType, m_sourceStoreType);
+}
+
+// ---- TSourceOptions
+
+TSourceOptions::TSourceOptions() : m_tableStruct(std::make_unique<TTableStruct>()) {}
+
+TSourceOptions::~TSourceOptions() = default;
+
+void TSourceOptions::SetDataReader(std::unique_ptr<TDataReader> reader) {
+    m_dataReader = std::move(reader);
+}
+
+void TSourceOptions::SetTableStruct(std::unique_ptr<TTableStruct> tableStruct) {
+    m_tableStruct = std::move(tableStruct);
+}
+
+void TSourceOptions::PrepareConvert() {
+    PrepareSource();
+    ReadSample();
+    const int count = int(m_columnNames.size());
+    const bool beyond = std::any_of(m_selectedColumns.cbegin(), m_selectedColumns.cend(),
+                                    [count](int position) { return position >= count; });
+    if (beyond) {
+        m_selectedColumns.clear();
+        m_selectedColumnNames.clear();
+    }
+    if (m_selectedColumns.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            m_selectedColumns.append(i);
+        m_selectedColumnNames = m_columnNames;
+    }
+    m_tableStruct->SetFieldNames(m_selectedColumnNames);
+    m_dataReader->Open();
+}
+
+bool TSourceOptions::AllColumnsSelected() const {
+    if (m_selectedColumnNames.isEmpty())
+        return m_selectedColumns.size() == m_columnNames.size();
+    return m_selectedColumnNames.join(ListSeparator).trimmed() == m_columnNames.join(ListSeparator).trimmed();
+}
+
+TDataReader *TSourceOptions::DataReader() {
+    if (!m_dataReader || AllColumnsSelected())
+        return m_dataReader.get();
+    if (!m_selectedColumnNames.isEmpty()) {
+        m_selectedColumns.clear();
+        for (const QString &name : m_selectedColumnNames)
+            m_selectedColumns.append(IndexOfColumn(name));
+    }
+    QStringList columnMap;
+    columnMap.reserve(m_selectedColumns.size());
+    for (int position : m_selectedColumns)
+        columnMap.append(QString::number(position));
+    return m_columnAdapter.Wrap(m_dataReader.get(), columnMap);
+}
+
+void TSourceOptions::ReadSample() {
+    m_columnNames.clear();
+    m_sampleRows.clear();
+    if (!m_dataReader)
+        throw Exception(QStringLiteral("TSourceOptions.ReadSample: the source has no data reader"));
+    m_dataReader->OpenFirst(SampleRowCount);
+    const int fieldCount = m_dataReader->GetFieldCount();
+    for (int i = 0; i < fieldCount; ++i)
+        m_columnNames.append(m_dataReader->GetFieldName(i));
+    while (m_sampleRows.size() < SampleRowCount && m_dataReader->HasNext()) {
+        QStringList row;
+        row.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            row.append(m_dataReader->GetValue(i));
+        m_sampleRows.append(row);
+        m_dataReader->Next();
+    }
+    m_dataReader->Close();
+}
+
+int TSourceOptions::IndexOfColumn(const QString &name) const {
+    for (int i = 0; i < m_columnNames.size(); ++i) {
+        if (m_columnNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void TSourceOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    QStringList positions;
+    positions.reserve(m_selectedColumns.size());
+    for (int position : m_selectedColumns)
+        positions.append(QString::number(position + 1));
+    file.WriteString(section, QStringLiteral("Columns"), positions.join(ListSeparator));
+    file.WriteString(section, QStringLiteral("SelectedColumnNames"),
+                     m_selectedColumnNames.join(ListSeparator));
+    file.WriteBool(section, QStringLiteral("MapColumns"), m_mapColumns);
+}
+
+void TSourceOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_selectedColumns.clear();
+    for (const QString &entry : SplitList(file.ReadString(section, QStringLiteral("Columns"), QString()))) {
+        bool ok = false;
+        const int number = entry.trimmed().toInt(&ok);
+        if (ok)
+            m_selectedColumns.append(number - 1);
+    }
+    m_selectedColumnNames =
+        SplitList(file.ReadString(section, QStringLiteral("SelectedColumnNames"), QString()));
+    m_mapColumns = file.ReadBool(section, QStringLiteral("MapColumns"), false);
+}
+
+bool TSourceOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClass<TSourceOptions>(*this, other);
+    return o && m_selectedColumns == o->m_selectedColumns &&
+           m_selectedColumnNames == o->m_selectedColumnNames && m_mapColumns == o->m_mapColumns;
+}
+
+QString TSourceOptions::GetDescription() const {
+    return TDataConvertModel::GetDescription() + QStringLiteral("\r\nSource:") + GetSourceDescription();
+}
+
+// ---- TDestOptions
+
+TDestOptions::TDestOptions() : m_dateFormatMatcher(std::make_unique<TDateFormatMatcher>()) {}
+
+TDestOptions::~TDestOptions() = default;
+
+void TDestOptions::SetDateFormatMatcher(std::unique_ptr<TDateFormatMatcher> matcher) {
+    m_dateFormatMatcher = std::move(matcher);
+}
+
+void TDestOptions::PrepareConvert() {
+    PrepareDest();
+    m_dataWriter = CreateDataWriter();
+}
+
+void TDestOptions::AddColumn(const TDestColumn &column) {
+    const bool takesDates =
+        m_dateFormatMatcher->IsEnabled() && m_dateFormatMatcher->IsDateColumn(column.Name);
+    AddLoadedColumn({column.Name, takesDates ? column.DateFormat : QString(), column.NullText});
+}
+
+void TDestOptions::AddLoadedColumn(const TDestColumn &column) {
+    m_columnNames.append(column.Name);
+    if (!column.DateFormat.isEmpty())
+        m_dateFormats.Add(column.Name, column.DateFormat);
+    m_nullTexts.Add(column.Name, column.NullText);
+}
+
+QString TDestOptions::ColumnDateFormat(int index) const {
+    return m_dateFormats.Values(m_columnNames.at(index));
+}
+
+QString TDestOptions::ColumnNullText(int index) const {
+    return m_nullTexts.Values(m_columnNames.at(index));
+}
+
+void TDestOptions::ClearColumns() {
+    m_columnNames.clear();
+    m_dateFormats.Clear();
+    m_nullTexts.Clear();
+}
+
+bool TDestOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClass<TDestOptions>(*this, other);
+    return o && m_columnNames == o->m_columnNames && m_dateFormats.Text() == o->m_dateFormats.Text() &&
+           m_nullTexts.Text() == o->m_nullTexts.Text();
+}
+
+// ---- TConvertRowsSelectOptions
+
+void TConvertRowsSelectOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("LoadRowsType"), m_loadRowsType);
+    file.WriteInteger(section, QStringLiteral("LoadRows"), m_loadRows);
+    file.WriteInteger(section, QStringLiteral("SkipRows"), m_skipRows);
+}
+
+void TConvertRowsSelectOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_loadRowsType = file.ReadString(section, QStringLiteral("LoadRowsType"), QString());
+    m_loadRows = file.ReadInteger(section, QStringLiteral("LoadRows"), 0);
+    m_skipRows = file.ReadInteger(section, QStringLiteral("SkipRows"), 0);
+}
+
+bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClass<TConvertRowsSelectOptions>(*this, other);
+    return o && m_loadRowsType == o->m_loadRowsType && m_loadRows == o->m_loadRows &&
+           m_skipRows == o->m_skipRows;
+}
+
+// ---- TConvertMiscOptions
+
+void TConvertMiscOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteInteger(section, QStringLiteral("ErrorsToAllow"), m_errorsToAllow);
+    file.WriteString(section, QStringLiteral("LogFile"), m_logFile);
+}
+
+void TConvertMiscOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_errorsToAllow = file.ReadInteger(section, QStringLiteral("ErrorsToAllow"), DefaultErrorsToAllow);
+    m_logFile = file.ReadString(section, QStringLiteral("LogFile"), QString());
+}
+
+bool TConvertMiscOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClass<TConvertMiscOptions>(*this, other);
+    return o && m_errorsToAllow == o->m_errorsToAllow && m_logFile == o->m_logFile;
+}
+
+} // namespace tessaline
