@@ -252,8 +252,11 @@ void TGridDataConverter::ConvertOneRecord() {
     } catch (const std::exception &e) {
         LogWriteError(m_reader->GetPositionText(), ExceptionMessage(e));
         OnWriteError(e);
-        if (m_batchMode)
+        if (m_batchMode) {
+            // The row is counted as failed here: it is not one the writer still holds.
+            m_pendingRows.pop_back();
             TrimPendingRows();
+        }
         return;
     }
     if (m_batchMode)

@@ -54,6 +54,8 @@ QString TMemoryWriter::Refusal(const QString &key) {
 }
 
 void TMemoryWriter::Write() {
+    if (!BrokenKey.isEmpty() && m_row.value(0) == BrokenKey)
+        throw Exception(QStringLiteral("connection reset"));
     if (BatchSize == 0) {
         if (FailingKeys.count(m_row.value(0)))
             throw Exception(Refusal(m_row.value(0)));

@@ -64,6 +64,8 @@ public:
     explicit TMemoryWriter(QStringList names) : m_names(names) {}
 
     std::set<QString> FailingKeys;
+    //! Write of the row with this first value fails as a whole, before the row is taken.
+    QString BrokenKey;
     //! 0: rows are written one at a time.
     int BatchSize = 0;
     QList<QStringList> Rows;
@@ -81,6 +83,7 @@ public:
     int PendingRowCount() const override { return int(m_pending.size()); }
     void Flush() override;
     QString GetDesc() const override { return QStringLiteral("To Memory"); }
+    QString GetFailedRowsText() const override { return QStringLiteral("(failed rows of the batch)"); }
 
     //! The first value of every row that arrived, joined by ",".
     QString Keys() const;

@@ -321,3 +321,21 @@ TEST(UIterativeConverter, SeveralSourcesIntoOneWriterStartAndEndItOnce) {
     EXPECT_EQ(writer.AfterWorkCount, 1);
     EXPECT_EQ(writer.FlushCount, 3);
 }
+
+TEST(UIterativeConverter, ABatchWriterFailingAsAWholeOnWriteAppendsItsFailedRowsText) {
+    TNumberedLoop t(8);
+    t.Writer.BatchSize = 3;
+    t.Writer.BrokenKey = QStringLiteral("2");
+    t.Writer.FailingKeys = {QStringLiteral("1")};
+    EXPECT_EQ(t.Loop->Run(), QString());
+    EXPECT_EQ(t.Writer.Keys(), QStringLiteral("3,4,5,6,7,8"));
+    EXPECT_EQ(t.Status().ErrorCount(), 2);
+    EXPECT_EQ(t.Status().ConvertedRows(), 6);
+    ASSERT_EQ(t.Loop->Errors.size(), 3);
+    EXPECT_TRUE(t.Loop->Errors.at(0).startsWith(QStringLiteral("Write Data Error, at:  Row 2\r\n")));
+    EXPECT_TRUE(t.Loop->Errors.at(0).endsWith(QStringLiteral("\r\nconnection reset")));
+    // Row 1 was still pending when row 2 failed; it fails in the batch of rows 1, 3 and 4 under its own row.
+    EXPECT_TRUE(t.Loop->Errors.at(1).startsWith(QStringLiteral("Write Data Error, at:  Row 1\r\n")));
+    EXPECT_EQ(ReadBytes(t.BadFile), QByteArray("\xEF\xBB\xBF(failed rows of the batch)\r\n"
+                                               "\"1\",\"name 1\",\"city 1\",\"10\"\r\n"));
+}
