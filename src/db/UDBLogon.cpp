@@ -77,6 +77,11 @@ bool TDBLogon::CheckConnection() {
     try {
         // A dropped connection still counts as connected until it is closed.
         m_connection->Disconnect();
+        // The connection points at the tunnel's local end, which is gone with the tunnel.
+        if (m_throughTunnel && !m_sshConnection->IsConnected()) {
+            m_sshConnection->Connect();
+            PointAtTunnel();
+        }
         m_connection->Connect();
     } catch (const Exception &e) {
         Interaction().ShowMessage(e.Message());
@@ -106,6 +111,7 @@ void TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
     // Settings put into an open connection would only count from its next session; a new logon
     // opens a new tunnel.
     Disconnect();
+    m_throughTunnel = false;
     try {
         m_option->ApplyTo(*m_connection, *m_sshConnection);
     } catch (const Exception &e) {
@@ -139,10 +145,15 @@ void TDBLogon::OpenTunnel() {
                         QStringLiteral(" database has no server port to reach through an SSH tunnel."));
     m_sshConnection->SetDestinationPort(port);
     m_sshConnection->Connect();
-    const QString local = QStringLiteral("127.0.0.1");
+    PointAtTunnel();
+    m_throughTunnel = true;
+}
+
+void TDBLogon::PointAtTunnel() {
+    const int local = m_sshConnection->LocalPort();
     m_connection->SetServer(
-        TDBLogonOption::ServerAt(m_connection->Server(), local, m_sshConnection->LocalPort()));
-    m_connection->SetPort(m_sshConnection->LocalPort());
+        TDBLogonOption::ServerAt(m_connection->Server(), QStringLiteral("127.0.0.1"), local));
+    m_connection->SetPort(local);
 }
 
 QString TDBLogon::DatabaseText() const {

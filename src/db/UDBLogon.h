@@ -37,9 +37,14 @@ public:
     //! Exception "Can not via cmd login database " + database + ". " + the reason.
     bool LogonFromCmd(const TNameValueList &params);
     //! Makes sure the connection is alive before a run: probes it with the kind's current-date
-    //! statement and reconnects when the probe fails; a failed reconnect is shown to the user.
+    //! statement and reconnects when the probe fails, reopening the tunnel of a logon that went
+    //! through one; a failed reconnect is shown to the user.
     //! True when connected.
     bool CheckConnection();
+    //! Opens the tunnel with its current settings to the connection's port (the server's default
+    //! port when it has none) and points the connection at the tunnel's local end: what a logon
+    //! through a tunnel does before it connects. Throws Exception with the tunnel's reason.
+    void OpenTunnel();
     //! Closes the connection, then the tunnel.
     void Disconnect();
     bool IsConnected() const;
@@ -53,9 +58,8 @@ private:
     //! Connects with the option's settings, starting a new session when one is open; through the
     //! option's SSH tunnel when it asks for one and throughTunnel is set.
     void Connect(const QString &failurePrefix, bool throughTunnel);
-    //! Opens the tunnel to the connection's port (the kind's default port when it has none) and
-    //! points the connection at the tunnel's local end.
-    void OpenTunnel();
+    //! Points the connection at the open tunnel's local end.
+    void PointAtTunnel();
     //! The database the messages name: the connection's database, else its server text.
     QString DatabaseText() const;
 
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<TUniConnection> m_connection;
     std::unique_ptr<TSSHConnection> m_sshConnection;
     std::unique_ptr<TDBLogonOption> m_option;
+    //! Whether the last logon went through the tunnel, so that a reconnect goes through it again.
+    bool m_throughTunnel = false;
 };
 
 } // namespace tessaline

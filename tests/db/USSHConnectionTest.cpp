@@ -196,6 +196,13 @@ TEST_F(SSHTunnel, IniLogonReachesTheDatabaseThroughTheTunnel) {
     EXPECT_EQ(loaded.SSHOption().SSHUserName(), m_ssh.User());
     EXPECT_EQ(loaded.SSHOption().SSHPort(), m_ssh.Port());
 
+    // A tunnel that went down is opened again when the connection is checked before a run.
+    tunnel.Disconnect();
+    EXPECT_TRUE(logon.CheckConnection());
+    EXPECT_TRUE(tunnel.IsConnected());
+    EXPECT_EQ(Value(connection, QStringLiteral("select inet_server_port()")),
+              QString::number(m_postgres.Port()));
+
     logon.Disconnect();
     EXPECT_FALSE(tunnel.IsConnected());
     EXPECT_FALSE(IsPortListening(m_basePort));
