@@ -314,6 +314,9 @@ struct TSSHConnection::TTunnel {
         }
         alive = false;
         CloseForwards();
+        // Connections to a tunnel that no longer forwards are refused at once instead of waiting.
+        close(listener);
+        listener = -1;
     }
 
     void Problem(const QString &text) { problems.append(text); }
