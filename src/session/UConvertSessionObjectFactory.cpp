@@ -1,6 +1,15 @@
 #include "session/UConvertSessionObjectFactory.h"
 
 #include "app/UException.h"
+#include "db/URttiUtil.h"
+#include "engine/UConvertOptions.h"
+#include "session/UConvertSession.h"
+#include "session/UItemMapOptions.h"
+#include "session/UNItemSetOptions.h"
+#include "session/UNToNItemMapOptions.h"
+#include "session/USetOptions.h"
+
+#include <QFileInfo>
 
 namespace tessaline {
 
@@ -72,6 +81,115 @@ QString TConvertSessionObjectFactory::GetDestTypeClass(const QString &destType,
 
 QString TConvertSessionObjectFactory::ItemsWord(const QString &sourceType) {
     return sourceType == QStringLiteral("TableSet") ? QStringLiteral("tables") : QString();
+}
+
+template <class T> std::unique_ptr<T> TConvertSessionObjectFactory::NewByClassName(const QString &className) {
+    return TRttiUtil::CreateObjectAs<T>(TRttiUtil::QualifiedClassName(QLatin1Char('T') + className));
+}
+
+Exception TConvertSessionObjectFactory::CategoryError(const QString &operation,
+                                                      const TConvertTypeOptions &options) {
+    return Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation +
+                     QStringLiteral(" Error ConvertTypeOptions: ") + options.GetDescription());
+}
+
+std::unique_ptr<TSourceOptions>
+TConvertSessionObjectFactory::NewSourceOptions(const QString &sourceType) const {
+    return NewByClassName<TSourceOptions>(GetSourceTypeClass(sourceType, QStringLiteral("SourceOptions")));
+}
+
+std::unique_ptr<TSourceSetChoiceOptions>
+TConvertSessionObjectFactory::NewSourceSetChoiceOptions(const QString &sourceType) const {
+    return NewByClassName<TSourceSetChoiceOptions>(
+        GetSourceTypeClass(sourceType, QStringLiteral("SourceSetChoiceOptions")));
+}
+
+std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::NewDestOptions(const QString &destType) const {
+    return NewByClassName<TDestOptions>(GetDestTypeClass(destType, QStringLiteral("DestOptions")));
+}
+
+std::unique_ptr<TDestSetContainOptions>
+TConvertSessionObjectFactory::NewDestSetContainOptions(const QString &destType) const {
+    return NewByClassName<TDestSetContainOptions>(
+        GetDestTypeClass(destType, QStringLiteral("DestSetContainOptions")));
+}
+
+std::unique_ptr<TSourceSetOptions>
+TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions &options) const {
+    const QString &sourceType = options.SourceType();
+    switch (options.Category()) {
+    case TConvertCategory::OneToOne:
+        return std::make_unique<T1ItemSourceSetOptions>(*this, sourceType);
+    case TConvertCategory::ManyToOne:
+        return std::make_unique<TNItemSourceSetOptions>(*this, TConvertTypeOptions::ItemType(sourceType),
+                                                        TNItemSourceSetOptions::SetTypeNTo1);
+    case TConvertCategory::ManyToMany:
+        return std::make_unique<TNItemSourceSetOptions>(*this, TConvertTypeOptions::ItemType(sourceType),
+                                                        TNItemSourceSetOptions::SetTypeNToN);
+    default:
+        throw CategoryError(QStringLiteral("NewSourceSetOptions"), options);
+    }
+}
+
+std::unique_ptr<TDestSetOptions>
+TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions &options) const {
+    switch (options.Category()) {
+    case TConvertCategory::OneToOne:
+    case TConvertCategory::ManyToOne:
+        return std::make_unique<T1ItemDestSetOptions>(*this, options.DestType());
+    case TConvertCategory::ManyToMany:
+        return std::make_unique<TNItemDestSetOptions>(*this,
+                                                      TConvertTypeOptions::ItemType(options.DestType()));
+    default:
+        throw CategoryError(QStringLiteral("NewDestSetOptions"), options);
+    }
+}
+
+std::unique_ptr<TItemMapOptions>
+TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions &options) const {
+    switch (options.Category()) {
+    case TConvertCategory::OneToOne:
+        return std::make_unique<T1To1ItemMapOptions>();
+    case TConvertCategory::ManyToOne:
+        return std::make_unique<TNTo1ItemMapOptions>();
+    case TConvertCategory::ManyToMany:
+        return std::make_unique<TNToNItemMapOptions>(*this, options.SourceType(), options.DestType());
+    default:
+        throw CategoryError(QStringLiteral("NewItemMapOptions"), options);
+    }
+}
+
+std::unique_ptr<TItemMapSourceColumnOptions>
+TConvertSessionObjectFactory::NewItemMapSourceColumnOptions(const QString &sourceType) const {
+    throw Exception(
+        QStringLiteral("TConvertSessionObjectFactory.NewItemMapSourceColumnOptions Error SourceType: ") +
+        sourceType);
+}
+
+std::unique_ptr<TItemMapDestColumnOptions>
+TConvertSessionObjectFactory::NewItemMapDestColumnOptions(const QString &destType) const {
+    throw Exception(
+        QStringLiteral("TConvertSessionObjectFactory.NewItemMapDestColumnOptions Error DestType: ") +
+        destType);
+}
+
+std::unique_ptr<TConvertSession>
+TConvertSessionObjectFactory::NewSession(std::unique_ptr<TConvertTypeOptions> options) const {
+    const TSessionFileSetting setting = GetSessionFileSetting(options->ConvertType());
+    return std::make_unique<TConvertSession>(*this, std::move(options), setting);
+}
+
+std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const QString &fileName) const {
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::FromSessionFile(fileName);
+    if (!options) {
+        options = std::make_unique<TConvertTypeOptions>();
+        const QString suffix = QFileInfo(fileName).suffix();
+        options->SetConvertType(
+            GetConvertTypeByExt(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    }
+    std::unique_ptr<TConvertSession> session = NewSession(std::move(options));
+    session->LoadFromFile(fileName);
+    return session;
 }
 
 } // namespace tessaline

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/UException.h"
 #include "session/USessionObjectFactory.h"
+
+#include <memory>
 
 #include <QHash>
 #include <QList>
@@ -8,6 +11,18 @@
 #include <QStringList>
 
 namespace tessaline {
+
+class TConvertSession;
+class TConvertTypeOptions;
+class TDestOptions;
+class TDestSetContainOptions;
+class TDestSetOptions;
+class TItemMapDestColumnOptions;
+class TItemMapOptions;
+class TItemMapSourceColumnOptions;
+class TSourceOptions;
+class TSourceSetChoiceOptions;
+class TSourceSetOptions;
 
 //! How the files of one session type look: the registry list of recently used files, the file
 //! dialog's filter, the default extension (without dot) and the ini section of the session.
@@ -41,6 +56,31 @@ public:
     //! The plural word of a set type's items in messages: "tables" for "TableSet".
     static QString ItemsWord(const QString &sourceType);
 
+    // Option objects of a type, created by the class name of their component.
+    std::unique_ptr<TSourceOptions> NewSourceOptions(const QString &sourceType) const;
+    std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString &sourceType) const;
+    std::unique_ptr<TDestOptions> NewDestOptions(const QString &destType) const;
+    std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString &destType) const;
+
+    // The parts of a session by the category of its convert type; one to many throws
+    // "TConvertSessionObjectFactory." + operation + " Error ConvertTypeOptions: " + the description.
+    std::unique_ptr<TSourceSetOptions> NewSourceSetOptions(const TConvertTypeOptions &options) const;
+    std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions &options) const;
+    std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions &options) const;
+
+    //! The column options of a many-to-many item map for a source set type.
+    virtual std::unique_ptr<TItemMapSourceColumnOptions>
+    NewItemMapSourceColumnOptions(const QString &sourceType) const;
+    //! The column options of a many-to-many item map for a destination set type.
+    virtual std::unique_ptr<TItemMapDestColumnOptions>
+    NewItemMapDestColumnOptions(const QString &destType) const;
+
+    //! A new session of the convert type with its type's file settings (none for an unknown type).
+    std::unique_ptr<TConvertSession> NewSession(std::unique_ptr<TConvertTypeOptions> options) const;
+    //! The session of a file: its convert type is read from the file itself, else taken from its
+    //! extension; then the session is loaded from the file.
+    std::unique_ptr<TConvertSession> LoadSession(const QString &fileName) const;
+
 protected:
     virtual void RegisterSessionTypes() = 0;
     virtual void RegisterFileSettings() = 0;
@@ -57,6 +97,11 @@ protected:
 
 private:
     using TComponentTable = QHash<QString, QHash<QString, QString>>; // component -> type -> class
+
+    //! A new object of the class named by the component's table entry ("T" + name).
+    template <class T> static std::unique_ptr<T> NewByClassName(const QString &className);
+    //! "TConvertSessionObjectFactory." + operation + " Error ConvertTypeOptions: " + description.
+    static Exception CategoryError(const QString &operation, const TConvertTypeOptions &options);
 
     static QString TypeClass(const TComponentTable &table, const QString &side, QString type,
                              const QString &component);

@@ -1,5 +1,13 @@
 #include "session/UDBTransferSessionObjectFactory.h"
 
+#include "app/UException.h"
+#include "db/URttiUtil.h"
+#include "session/UNItemSetOptions.h"
+#include "session/UNToNItemMapOptions.h"
+#include "session/UQuerySourceOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTableSourceOptions.h"
+
 namespace tessaline {
 
 namespace {
@@ -9,6 +17,16 @@ const QString QueryToTable = QStringLiteral("QueryToTable");
 const QString TableSetToTableSet = QStringLiteral("TableSetToTableSet");
 const QString TableSetToTable = QStringLiteral("TableSetToTable");
 const QString LoadSection = QStringLiteral("Load");
+const QString TableSet = QStringLiteral("TableSet");
+
+//! The option classes the component tables name become creatable by name.
+void RegisterOptionClasses() {
+    TRttiUtil::Register<TTableSourceOptions>();
+    TRttiUtil::Register<TQuerySourceOptions>();
+    TRttiUtil::Register<TSchemaChoiceOptions>();
+    TRttiUtil::Register<TTableDestOptions>();
+    TRttiUtil::Register<TSchemaContainOptions>();
+}
 
 } // namespace
 
@@ -40,6 +58,8 @@ void TDBTransferSessionObjectFactory::RegisterFileSettings() {
 }
 
 void TDBTransferSessionObjectFactory::RegisterComponents() {
+    static const bool registered = (RegisterOptionClasses(), true);
+    (void)registered;
     const QStringList source = {
         QStringLiteral("SourceUIPackage"),        QStringLiteral("SourceOptions"),
         QStringLiteral("SourceController"),       QStringLiteral("SourceSetChoiceUIPackage"),
@@ -66,6 +86,25 @@ void TDBTransferSessionObjectFactory::RegisterComponents() {
         {QStringLiteral("TableDestUIPackage"), QStringLiteral("TableDestOptions"),
          QStringLiteral("TableDestController"), QStringLiteral("SchemaContainUIPackage"),
          QStringLiteral("SchemaContainOptions"), QStringLiteral("SchemaContainController")});
+}
+
+std::unique_ptr<TItemMapSourceColumnOptions>
+TDBTransferSessionObjectFactory::NewItemMapSourceColumnOptions(const QString &sourceType) const {
+    if (sourceType != TableSet)
+        throw Exception(
+            QStringLiteral(
+                "TDBTransferSessionObjectFactory.NewItemMapSourceColumnOptions Error SourceType: ") +
+            sourceType);
+    return std::make_unique<TTableItemMapSourceColumnOptions>();
+}
+
+std::unique_ptr<TItemMapDestColumnOptions>
+TDBTransferSessionObjectFactory::NewItemMapDestColumnOptions(const QString &destType) const {
+    if (destType != TableSet)
+        throw Exception(
+            QStringLiteral("TDBTransferSessionObjectFactory.NewItemMapDestColumnOptions Error DestType: ") +
+            destType);
+    return std::make_unique<TTableItemMapDestColumnOptions>();
 }
 
 } // namespace tessaline

@@ -10,6 +10,15 @@ class TDBTransferSessionObjectFactory : public TConvertSessionObjectFactory {
 public:
     TDBTransferSessionObjectFactory();
 
+    //! Only "TableSet"; any other type throws "TDBTransferSessionObjectFactory.NewItemMapSourceColumnOptions
+    //! Error SourceType: " + the type.
+    std::unique_ptr<TItemMapSourceColumnOptions>
+    NewItemMapSourceColumnOptions(const QString &sourceType) const override;
+    //! Only "TableSet"; any other type throws "TDBTransferSessionObjectFactory.NewItemMapDestColumnOptions
+    //! Error DestType: " + the type.
+    std::unique_ptr<TItemMapDestColumnOptions>
+    NewItemMapDestColumnOptions(const QString &destType) const override;
+
 protected:
     void RegisterSessionTypes() override;
     void RegisterFileSettings() override;

@@ -1,0 +1,211 @@
+#include "session/UConvertSession.h"
+
+#include "app/UMyIniFile.h"
+#include "app/URegistry.h"
+#include "engine/UConvertOptions.h"
+#include "log/ULog.h"
+#include "session/UItemMapOptions.h"
+#include "session/USetOptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tessaline {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString RecentListKey(const QString &registryListName) {
+    return ProductRegKey + QLatin1Char('\\') + registryListName;
+}
+
+QString RecentValueName(int index) {
+    return QStringLiteral("File") + QString::number(index + 1);
+}
+
+} // namespace
+
+// ---- TTaskSession
+
+QString TTaskSession::Section() const {
+    return m_fileSetting.Section.isEmpty() ? QStringLiteral("Convert") : m_fileSetting.Section;
+}
+
+QStringList TTaskSession::RecentFiles(const QString &registryListName) {
+    const QString key = RecentListKey(registryListName);
+    QStringList files;
+    for (int i = 0; i < MaxRecentFiles; ++i) {
+        if (!RegValueExists(key, RecentValueName(i)))
+            break;
+        const QString file = ReadRegString(key, RecentValueName(i));
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+void TTaskSession::AddToRecentFiles(const QString &fileName) const {
+    if (m_fileSetting.RegistryListName.isEmpty() || fileName.isEmpty())
+        return;
+    QStringList files = RecentFiles(m_fileSetting.RegistryListName);
+    files.removeIf([&](const QString &file) { return file.compare(fileName, Qt::CaseInsensitive) == 0; });
+    files.prepend(fileName);
+    const QString key = RecentListKey(m_fileSetting.RegistryListName);
+    for (int i = 0; i < MaxRecentFiles; ++i) {
+        if (i < files.size())
+            WriteRegString(key, RecentValueName(i), files.at(i));
+        else
+            DeleteRegValue(key, RecentValueName(i));
+    }
+}
+
+// ---- TConvertSession
+
+TConvertSession::TConvertSession(const TConvertSessionObjectFactory &factory,
+                                 std::unique_ptr<TConvertTypeOptions> options,
+                                 const TSessionFileSetting &fileSetting)
+    : TTaskSession(fileSetting), m_factory(factory), m_convertTypeOptions(std::move(options)) {
+    m_sourceSetOptions = factory.NewSourceSetOptions(*m_convertTypeOptions);
+    m_destSetOptions = factory.NewDestSetOptions(*m_convertTypeOptions);
+    m_itemMapOptions = factory.NewItemMapOptions(*m_convertTypeOptions);
+    m_rowsSelectOptions = std::make_unique<TConvertRowsSelectOptions>();
+    m_miscOptions = std::make_unique<TConvertMiscOptions>();
+    m_itemMapOptions->SetSourceSet(m_sourceSetOptions.get());
+    m_itemMapOptions->SetDestSet(m_destSetOptions.get());
+    m_parts = {m_convertTypeOptions.get(), m_sourceSetOptions.get(),  m_destSetOptions.get(),
+               m_itemMapOptions.get(),     m_rowsSelectOptions.get(), m_miscOptions.get()};
+    m_convertItem = std::make_unique<TConvertItem>();
+}
+
+TConvertSession::~TConvertSession() = default;
+
+void TConvertSession::SaveToFile(const QString &fileName) {
+    SetFileName(fileName);
+    if (QFileInfo::exists(fileName)) {
+        // A backup that cannot be made does not stop the save.
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+    }
+    AddToRecentFiles(fileName);
+    SaveParts(fileName);
+}
+
+void TConvertSession::SaveParts(const QString &fileName) const {
+    TMyIniFile file(QFileInfo(fileName).absoluteFilePath());
+    const QString section = Section();
+    file.BeginUpdate();
+    // The section is wholly the session's: keys an older save wrote and this one does not are gone.
+    file.EraseSection(section);
+    for (const TDataConvertModel *part : m_parts)
+        part->SaveToFile(file, section);
+    file.EndUpdate();
+}
+
+void TConvertSession::LoadFromFile(const QString &fileName) {
+    SetFileName(fileName);
+    AddToRecentFiles(fileName);
+    LoadParts(fileName);
+}
+
+void TConvertSession::LoadParts(const QString &fileName) {
+    const TMyIniFile file(QFileInfo(fileName).absoluteFilePath());
+    const QString section = Section();
+    for (TDataConvertModel *part : m_parts) {
+        part->LoadFromFile(file, section);
+        part->AfterLoad();
+    }
+    if (m_convertTypeOptions->ConvertType().isEmpty()) {
+        const QString suffix = QFileInfo(fileName).suffix();
+        m_convertTypeOptions->SetConvertType(
+            m_factory.GetConvertTypeByExt(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    }
+}
+
+bool TConvertSession::SameAs(const TConvertSession &other) const {
+    if (m_parts.size() != other.m_parts.size())
+        return false;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        if (!m_parts[i]->SameAs(*other.m_parts[i]))
+            return false;
+    }
+    return true;
+}
+
+bool TConvertSession::IsBlank() const {
+    if (!FileName().isEmpty())
+        return false;
+    return m_destSetOptions->Describe().isEmpty() || ItemCount() == 0;
+}
+
+bool TConvertSession::IsChanged() const {
+    if (FileName().isEmpty())
+        return true;
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(m_convertTypeOptions->ConvertType());
+    const std::unique_ptr<TConvertSession> saved = m_factory.NewSession(std::move(options));
+    saved->LoadParts(FileName());
+    return !SameAs(*saved);
+}
+
+std::unique_ptr<TConvertSession> TConvertSession::CreateEmptyCopy() const {
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(m_convertTypeOptions->ConvertType());
+    options->SetSourceType(m_convertTypeOptions->SourceType());
+    options->SetDestType(m_convertTypeOptions->DestType());
+    options->SetSourceStoreType(m_convertTypeOptions->SourceStoreType());
+    options->DeriveMissingTypes();
+    return m_factory.NewSession(std::move(options));
+}
+
+QString TConvertSession::GetDescription() const {
+    return QStringLiteral("From : ") + m_sourceSetOptions->Describe() + CrLf + QStringLiteral("To : ") +
+           m_destSetOptions->Describe();
+}
+
+QString TConvertSession::GetTitle() const {
+    return FileName().isEmpty() ? GetDescription() : FileName();
+}
+
+int TConvertSession::ItemCount() const {
+    return m_itemMapOptions->ItemCount();
+}
+
+void TConvertSession::ConfigOne(int index) {
+    m_itemMapOptions->SelectItem(index);
+    TLogger &log = TLog::Global();
+    for (const TDataConvertModel *part : m_parts)
+        log.Debug(part->GetDescription());
+    const bool multiItem = ItemCount() > 1;
+    log.Debug(QStringLiteral("TConvertSession.ConfigOne(%1), MultiItem: %2").arg(index).arg(multiItem));
+    TConvertItem &item = *m_convertItem;
+    item.SetMultiItem(multiItem);
+    item.SetConvertTypeOptions(m_convertTypeOptions.get());
+    item.SetSourceOptions(&m_sourceSetOptions->SourceOptions());
+    item.SetDestOptions(&m_destSetOptions->DestOptions());
+    item.SetRowsSelectOptions(m_rowsSelectOptions.get());
+    item.SetMiscOptions(m_miscOptions.get());
+}
+
+bool TConvertSession::CanConvertData() const {
+    return m_destSetOptions->DestOptions().CanConvertData();
+}
+
+void TConvertSession::AfterConvertOne(int index) {
+    m_itemMapOptions->AfterConvertOne(index);
+}
+
+QString TConvertSession::GetItemDescription() const {
+    return ItemDescriptionOf(m_sourceSetOptions->SourceOptions());
+}
+
+QString TConvertSession::GetItemSourceName() const {
+    return ItemNameOf(m_sourceSetOptions->SourceOptions());
+}
+
+QString TConvertSession::GetItemDestName() const {
+    return ItemNameOf(m_destSetOptions->DestOptions());
+}
+
+} // namespace tessaline

@@ -1,0 +1,215 @@
+#include "session/UDBSubOptions.h"
+
+#include "app/UAppGlobals.h"
+#include "app/UMyIniFile.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "db/access/UUniConnection.h"
+
+namespace tessaline {
+
+namespace {
+
+const QString SourceSchemaKey = QStringLiteral("SourceSchema");
+const QString SchemaKey = QStringLiteral("Schema");
+const QString ShowViewsKey = QStringLiteral("ShowViews");
+const QString TableKey = QStringLiteral("Table");
+const QString CrLf = QStringLiteral("\r\n");
+
+bool IsConnected(TDBObjectFactory *factory) {
+    return factory && factory->GetConnection() && factory->GetConnection()->Connected();
+}
+
+} // namespace
+
+TDBObjectFactory *SourceDBFactory() {
+    return AppGlobals().SourceDBObjectFactory;
+}
+
+TDBObjectFactory *DestDBFactory() {
+    return AppGlobals().DestDBObjectFactory;
+}
+
+QString DefaultSchemaOf(TDBObjectFactory *factory) {
+    return IsConnected(factory) ? factory->GetDictionary()->GetDefaultSchema() : QString();
+}
+
+QString ConnectionNameOf(TDBObjectFactory *factory) {
+    return factory && factory->GetLogon() ? factory->GetLogon()->GetConnectionName() : QString();
+}
+
+QString DatabaseNameOf(TDBObjectFactory *factory) {
+    return factory && factory->GetDictionary() ? factory->GetDictionary()->GetDatabase() : QString();
+}
+
+QString DBTableDescription(const QString &connectionName, const QString &schema, const QString &table) {
+    const QString trimmedSchema = schema.trimmed();
+    QString text = QStringLiteral("DB: ") + connectionName + QStringLiteral(", Table: ");
+    if (!trimmedSchema.isEmpty())
+        text += trimmedSchema + QLatin1Char('.');
+    return text + table.trimmed();
+}
+
+QString ReadStringOrLegacy(const TMyIniFile &file, const QString &section, const QString &key,
+                           const QString &legacyKey) {
+    const QString value = file.ReadString(section, key, QString());
+    return value.isEmpty() ? file.ReadString(section, legacyKey, QString()) : value;
+}
+
+// ---- TSourceSchemaOptions
+
+TSourceSchemaOptions::TSourceSchemaOptions() : m_schema(DefaultSchemaOf(SourceDBFactory())) {}
+
+void TSourceSchemaOptions::RefreshTableNames() {
+    TDBObjectFactory *factory = SourceDBFactory();
+    if (!IsConnected(factory))
+        return;
+    TDBDictionary &dictionary = *factory->GetDictionary();
+    m_tableNames = dictionary.GetTables(m_schema);
+    if (m_showViews)
+        m_tableNames += dictionary.GetViews(m_schema);
+}
+
+void TSourceSchemaOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, SourceSchemaKey, m_schema);
+    file.WriteBool(section, ShowViewsKey, m_showViews);
+}
+
+void TSourceSchemaOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_schema = ReadStringOrLegacy(file, section, SourceSchemaKey, SchemaKey);
+    m_showViews = file.ReadBool(section, ShowViewsKey, false);
+}
+
+bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSourceSchemaOptions>(*this, other);
+    return o && m_schema == o->m_schema && m_showViews == o->m_showViews;
+}
+
+// ---- TSourceTableOptions
+
+void TSourceTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("SourceTable"), m_tableName);
+}
+
+void TSourceTableOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_tableName = ReadStringOrLegacy(file, section, QStringLiteral("SourceTable"), TableKey);
+}
+
+bool TSourceTableOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSourceTableOptions>(*this, other);
+    return o && m_tableName == o->m_tableName;
+}
+
+// ---- TSourceQueryOptions
+
+const QString TSourceQueryOptions::LineBreakMark = QStringLiteral("{<br>}");
+
+void TSourceQueryOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    // A lone CR or LF would still break the line: each becomes the mark as well.
+    QString text = m_sql;
+    text.replace(CrLf, LineBreakMark);
+    text.replace(QLatin1Char('\r'), LineBreakMark);
+    text.replace(QLatin1Char('\n'), LineBreakMark);
+    file.WriteString(section, QStringLiteral("Sql"), text);
+}
+
+void TSourceQueryOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_sql = file.ReadString(section, QStringLiteral("Sql"), QString()).replace(LineBreakMark, CrLf);
+}
+
+bool TSourceQueryOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSourceQueryOptions>(*this, other);
+    return o && m_sql.trimmed() == o->m_sql.trimmed();
+}
+
+// ---- TDestSchemaOptions
+
+TDestSchemaOptions::TDestSchemaOptions() : m_schema(DefaultSchemaOf(DestDBFactory())) {}
+
+void TDestSchemaOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("DestSchema"), m_schema);
+}
+
+void TDestSchemaOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_schema = ReadStringOrLegacy(file, section, QStringLiteral("DestSchema"), SchemaKey);
+}
+
+bool TDestSchemaOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TDestSchemaOptions>(*this, other);
+    return o && m_schema == o->m_schema;
+}
+
+// ---- TDestTableOptions
+
+const QString TDestTableOptions::Append = QStringLiteral("Append");
+const QString TDestTableOptions::Replace = QStringLiteral("Replace");
+const QString TDestTableOptions::Update = QStringLiteral("Update");
+const QString TDestTableOptions::Upsert = QStringLiteral("Upsert");
+const QString TDestTableOptions::StructOnly = QStringLiteral("Struct Only");
+
+namespace {
+
+const QString LoadTypeKey = QStringLiteral("LoadType");
+const QString UpdateKeyKey = QStringLiteral("UpdateKey");
+
+} // namespace
+
+int TDestTableOptions::LoadTypeNumber(const QString &loadType) {
+    if (loadType == Append)
+        return 0;
+    if (loadType == Update)
+        return 2;
+    if (loadType == Upsert)
+        return 3;
+    if (loadType == StructOnly)
+        return -1;
+    // An empty load type is stored as the default, Replace.
+    return 1;
+}
+
+QString TDestTableOptions::LoadTypeOfNumber(int number) {
+    switch (number) {
+    case 0:
+        return Append;
+    case 1:
+        return Replace;
+    case 2:
+        return Update;
+    case 3:
+        return Upsert;
+    default:
+        return {};
+    }
+}
+
+void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("DestTable"), m_tableName);
+    const int number = LoadTypeNumber(m_loadType);
+    if (number >= 0)
+        file.WriteInteger(section, LoadTypeKey, number);
+    else
+        file.DeleteKey(section, LoadTypeKey);
+    if (m_loadType == Update || m_loadType == Upsert)
+        file.WriteString(section, UpdateKeyKey, m_updateKey);
+    else
+        file.DeleteKey(section, UpdateKeyKey);
+    file.WriteString(section, QStringLiteral("SaveToSqlFile"), m_sqlFile);
+    file.WriteString(section, QStringLiteral("SqlToSqlEncoding"), m_sqlEncoding);
+}
+
+void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_tableName = ReadStringOrLegacy(file, section, QStringLiteral("DestTable"), TableKey);
+    m_loadType = LoadTypeOfNumber(file.ReadInteger(section, LoadTypeKey, 0));
+    m_updateKey = file.ReadString(section, UpdateKeyKey, QString());
+    m_sqlFile = file.ReadString(section, QStringLiteral("SaveToSqlFile"), QString());
+    m_sqlEncoding = file.ReadString(section, QStringLiteral("SqlToSqlEncoding"), QString());
+}
+
+bool TDestTableOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TDestTableOptions>(*this, other);
+    return o && m_tableName == o->m_tableName && m_loadType == o->m_loadType &&
+           m_updateKey == o->m_updateKey && m_sqlFile == o->m_sqlFile && m_sqlEncoding == o->m_sqlEncoding;
+}
+
+} // namespace tessaline

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/UConvertOptions.h"
+
+namespace tessaline {
+
+class TDestSetOptions;
+class TSourceSetOptions;
+
+//! Pairs the items of a session's source set with those of its destination set (neither owned) and
+//! points both at one pair before each item is converted.
+class TItemMapOptions : public TDataConvertModel {
+public:
+    void SetSourceSet(TSourceSetOptions *sourceSet) { m_sourceSet = sourceSet; }
+    TSourceSetOptions *SourceSet() const { return m_sourceSet; }
+    void SetDestSet(TDestSetOptions *destSet) { m_destSet = destSet; }
+    TDestSetOptions *DestSet() const { return m_destSet; }
+
+    //! The source set's count.
+    virtual int ItemCount() const;
+    virtual void SelectItem(int index) {}
+    //! Finishes item index after its rows are loaded.
+    virtual void AfterConvertOne(int index) {}
+
+    //! Stores nothing.
+    void SaveToFile(TMyIniFile &, const QString &) const override {}
+    void LoadFromFile(const TMyIniFile &, const QString &) override {}
+    //! Equal to any map of the same class.
+    bool SameAs(const TDataConvertModel &other) const override;
+
+private:
+    TSourceSetOptions *m_sourceSet = nullptr;
+    TDestSetOptions *m_destSet = nullptr;
+};
+
+//! One source item into one destination item: nothing to pair.
+class T1To1ItemMapOptions : public TItemMapOptions {};
+
+//! Several source items into one destination: the destination is prepared for the first item and
+//! its writer serves every later one.
+class TNTo1ItemMapOptions : public TItemMapOptions {
+public:
+    void SelectItem(int index) override;
+};
+
+} // namespace tessaline

@@ -1,0 +1,335 @@
+#include "session/UNItemSetOptions.h"
+
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "app/UStrUtils.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/access/UUniConnection.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTableSourceOptions.h"
+
+namespace tessaline {
+
+namespace {
+
+const QChar Quote = QLatin1Char('"');
+
+bool NeedsQuotes(const QString &name) {
+    for (QChar c : name) {
+        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ')
+            return true;
+    }
+    return name.isEmpty();
+}
+
+bool SourceConnected() {
+    TDBObjectFactory *factory = SourceDBFactory();
+    return factory && factory->GetConnection() && factory->GetConnection()->Connected();
+}
+
+} // namespace
+
+QString JoinCommaText(const QStringList &names) {
+    QStringList parts;
+    parts.reserve(names.size());
+    for (const QString &name : names) {
+        if (NeedsQuotes(name))
+            parts.append(Quote + QString(name).replace(Quote, QStringLiteral("\"\"")) + Quote);
+        else
+            parts.append(name);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QStringList SplitCommaText(const QString &text) {
+    QStringList names;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && text.at(i).unicode() <= ' ')
+            ++i;
+        QString name;
+        if (i < n && text.at(i) == Quote) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == Quote) {
+                    if (i + 1 < n && text.at(i + 1) == Quote) {
+                        name += Quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += text.at(i++);
+            }
+            while (i < n && text.at(i) != QLatin1Char(','))
+                ++i;
+        } else {
+            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
+            const qsizetype end = comma < 0 ? n : comma;
+            name = text.mid(i, end - i).trimmed();
+            i = end;
+        }
+        names.append(name);
+        if (i < n && text.at(i) == QLatin1Char(','))
+            ++i;
+    }
+    return names;
+}
+
+// ---- TSourceItemsOptions
+
+void TSourceItemsOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("SelectedItems"), JoinCommaText(m_items));
+}
+
+void TSourceItemsOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    for (const char *key : {"SelectedItems", "Tables", "Collections"}) {
+        const QString text = file.ReadString(section, QLatin1String(key), QString());
+        if (!text.isEmpty()) {
+            m_items = SplitCommaText(text);
+            return;
+        }
+    }
+    m_items.clear();
+    QString maps = file.ReadString(section, QStringLiteral("TableMaps"), QString());
+    if (!maps.contains(QLatin1Char(';')))
+        maps.replace(QLatin1Char('#'), QLatin1Char(';'));
+    for (const QString &entry : maps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QStringList fields = entry.split(QLatin1Char(';'));
+        if (fields.size() >= 2 && TextToBool(fields.at(0)))
+            m_items.append(fields.at(1));
+    }
+}
+
+bool TSourceItemsOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSourceItemsOptions>(*this, other);
+    return o && m_items == o->m_items;
+}
+
+// ---- TSchemaChoiceOptions
+
+void TSchemaChoiceOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_schemaOptions.SaveToFile(file, section);
+    m_itemsOptions.SaveToFile(file, section);
+}
+
+void TSchemaChoiceOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_schemaOptions.LoadFromFile(file, section);
+    m_itemsOptions.LoadFromFile(file, section);
+}
+
+bool TSchemaChoiceOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSchemaChoiceOptions>(*this, other);
+    return o && m_schemaOptions.SameAs(o->m_schemaOptions) && m_itemsOptions.SameAs(o->m_itemsOptions);
+}
+
+// ---- TNItemSourceSetOptions
+
+const QString TNItemSourceSetOptions::SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
+const QString TNItemSourceSetOptions::SetTypeNToN = QStringLiteral("SetTypeNToN");
+
+TNItemSourceSetOptions::TNItemSourceSetOptions(const TConvertSessionObjectFactory &factory,
+                                               const QString &itemType, const QString &setType)
+    : TSourceSetOptions(factory, itemType), m_setType(setType),
+      m_choiceOptions(factory.NewSourceSetChoiceOptions(itemType)) {
+    SourceOptions().SetSetType(setType);
+}
+
+TNItemSourceSetOptions::~TNItemSourceSetOptions() = default;
+
+TTableSourceOptions &TNItemSourceSetOptions::TableSource() const {
+    auto *table = dynamic_cast<TTableSourceOptions *>(&SourceOptions());
+    if (!table)
+        throw CastError(QStringLiteral("TSourceOptions"), QStringLiteral("TTableSourceOptions"),
+                        SourceOptions().ClassName());
+    return *table;
+}
+
+QString TNItemSourceSetOptions::ChosenSchema() const {
+    const auto *schemaChoice = dynamic_cast<const TSchemaChoiceOptions *>(m_choiceOptions.get());
+    return schemaChoice ? schemaChoice->SchemaOptions().Schema() : QString();
+}
+
+void TNItemSourceSetOptions::SelectItem(int index) {
+    TTableSourceOptions &source = TableSource();
+    source.SetSchema(ChosenSchema());
+    source.SetTableName(m_choiceOptions->ItemNames().value(index));
+    // Without a hand-made column map every table converts all its own columns.
+    if (m_setType == SetTypeNToN && !source.MapColumns()) {
+        source.SetSelectedColumns({});
+        source.SetSelectedColumnNames({});
+    }
+    source.PrepareReader();
+    source.ReadSample();
+}
+
+int TNItemSourceSetOptions::ItemCount() const {
+    return int(m_choiceOptions->ItemNames().size());
+}
+
+int TNItemSourceSetOptions::IndexOfItem(const QString &name) const {
+    const QStringList names = m_choiceOptions->ItemNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TNItemSourceSetOptions::Describe() const {
+    const QString schema = ChosenSchema();
+    return schema.isEmpty() ? DatabaseNameOf(SourceDBFactory()) : schema;
+}
+
+void TNItemSourceSetOptions::AfterConvertAll(const QStringList &succeededItems) {
+    m_choiceOptions->AfterConvertAll(succeededItems);
+}
+
+void TNItemSourceSetOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_choiceOptions->SaveToFile(file, section);
+    SourceOptions().SaveToFile(file, section);
+    // The table source repeats the schema keys with its own copy, which may lag behind the choice.
+    m_choiceOptions->SaveToFile(file, section);
+}
+
+void TNItemSourceSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_choiceOptions->LoadFromFile(file, section);
+    // Older many-to-one files have no keys of the table source.
+    if (m_setType != SetTypeNTo1 || file.ValueExists(section, QStringLiteral("MapColumns")))
+        SourceOptions().LoadFromFile(file, section);
+}
+
+void TNItemSourceSetOptions::AfterLoad() {
+    m_choiceOptions->AfterLoad();
+    TTableSourceOptions &source = TableSource();
+    source.AfterLoad();
+    source.SetSchema(ChosenSchema());
+    const QStringList names = m_choiceOptions->ItemNames();
+    if (names.isEmpty())
+        return;
+    source.SetTableName(names.first());
+    if (SourceConnected()) {
+        source.PrepareReader();
+        source.ReadSample();
+    }
+}
+
+bool TNItemSourceSetOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TNItemSourceSetOptions>(*this, other);
+    return o && m_setType == o->m_setType && m_choiceOptions->SameAs(*o->m_choiceOptions) &&
+           SourceOptions().SameAs(o->SourceOptions());
+}
+
+// ---- TDestBatchDBOptions
+
+void TDestBatchDBOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    file.WriteString(section, QStringLiteral("LoadType"), m_loadType);
+}
+
+void TDestBatchDBOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_loadType = file.ReadString(section, QStringLiteral("LoadType"), QString());
+    if (m_loadType == QLatin1String("0"))
+        m_loadType = TDestTableOptions::Replace;
+    else if (m_loadType == QLatin1String("1"))
+        m_loadType = TDestTableOptions::Append;
+}
+
+bool TDestBatchDBOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TDestBatchDBOptions>(*this, other);
+    return o && m_loadType == o->m_loadType;
+}
+
+// ---- TSchemaContainOptions
+
+TSchemaContainOptions::TSchemaContainOptions() {
+    RefreshTableNames();
+}
+
+void TSchemaContainOptions::RefreshTableNames() {
+    TDBObjectFactory *factory = DestDBFactory();
+    if (!factory || !factory->GetConnection() || !factory->GetConnection()->Connected())
+        return;
+    m_tableNames = factory->GetDictionary()->GetTables(m_schemaOptions.Schema());
+}
+
+void TSchemaContainOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_schemaOptions.SaveToFile(file, section);
+    m_batchOptions.SaveToFile(file, section);
+}
+
+void TSchemaContainOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_schemaOptions.LoadFromFile(file, section);
+    m_batchOptions.LoadFromFile(file, section);
+}
+
+bool TSchemaContainOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TSchemaContainOptions>(*this, other);
+    return o && m_schemaOptions.SameAs(o->m_schemaOptions) && m_batchOptions.SameAs(o->m_batchOptions);
+}
+
+// ---- TNItemDestSetOptions
+
+TNItemDestSetOptions::TNItemDestSetOptions(const TConvertSessionObjectFactory &factory,
+                                           const QString &itemType)
+    : TDestSetOptions(factory, itemType), m_containOptions(factory.NewDestSetContainOptions(itemType)) {}
+
+TNItemDestSetOptions::~TNItemDestSetOptions() = default;
+
+TSchemaContainOptions &TNItemDestSetOptions::ContainOptions() const {
+    auto *contain = dynamic_cast<TSchemaContainOptions *>(m_containOptions.get());
+    if (!contain)
+        throw CastError(QStringLiteral("TDestSetContainOptions"), QStringLiteral("TSchemaContainOptions"),
+                        m_containOptions->ClassName());
+    return *contain;
+}
+
+TTableDestOptions &TNItemDestSetOptions::TableDest() const {
+    auto *table = dynamic_cast<TTableDestOptions *>(&DestOptions());
+    if (!table)
+        throw CastError(QStringLiteral("TDestOptions"), QStringLiteral("TTableDestOptions"),
+                        DestOptions().ClassName());
+    return *table;
+}
+
+QString TNItemDestSetOptions::Schema() const {
+    return ContainOptions().SchemaOptions().Schema();
+}
+
+void TNItemDestSetOptions::SelectItem(const QString &name) {
+    QString tableName = name;
+    tableName.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+    TTableDestOptions &dest = TableDest();
+    dest.SetSchema(Schema());
+    dest.SetTableName(tableName);
+    dest.SetLoadType(ContainOptions().BatchOptions().LoadType());
+    dest.ClearColumns();
+    dest.ReadStruct();
+}
+
+QString TNItemDestSetOptions::Describe() const {
+    const QString schema = Schema();
+    return schema.isEmpty() ? DatabaseNameOf(DestDBFactory()) : schema;
+}
+
+void TNItemDestSetOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_containOptions->SaveToFile(file, section);
+}
+
+void TNItemDestSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_containOptions->LoadFromFile(file, section);
+}
+
+bool TNItemDestSetOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TNItemDestSetOptions>(*this, other);
+    return o && m_containOptions->SameAs(*o->m_containOptions);
+}
+
+void TNItemDestSetOptions::AfterLoad() {
+    m_containOptions->AfterLoad();
+}
+
+} // namespace tessaline

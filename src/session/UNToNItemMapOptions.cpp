@@ -1,0 +1,284 @@
+#include "session/UNToNItemMapOptions.h"
+
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "app/UStrUtils.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "engine/UTableStruct.h"
+#include "log/ULog.h"
+#include "schema/UCreateDestTableCommand.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "session/UNItemSetOptions.h"
+#include "session/UTableDestOptions.h"
+
+#include <algorithm>
+
+namespace tessaline {
+
+namespace {
+
+const QString EntrySeparator = QStringLiteral("|");
+const QChar FieldSeparator = QLatin1Char(';');
+
+//! Older files separate fields by "#": a text without any ";" reads with "#" as ";".
+QString WithFieldSeparators(QString text) {
+    if (!text.contains(FieldSeparator))
+        text.replace(QLatin1Char('#'), FieldSeparator);
+    return text;
+}
+
+} // namespace
+
+const QString TItemMapItem::ToBeCreated = QStringLiteral("To Be Created");
+
+// ---- TFieldsMapStringTranslator
+
+QString TFieldsMapStringTranslator::Format(const QList<TFieldMapEntry> &entries) {
+    QStringList texts;
+    texts.reserve(entries.size());
+    for (const TFieldMapEntry &entry : entries) {
+        texts.append(QStringList{BoolToCompositeText(entry.Included), entry.SourceName, entry.DestName,
+                                 entry.DateFormat, QStringLiteral("0")}
+                         .join(FieldSeparator));
+    }
+    return texts.join(EntrySeparator);
+}
+
+QList<TFieldMapEntry> TFieldsMapStringTranslator::Parse(const QString &text) {
+    QList<TFieldMapEntry> entries;
+    if (text.isEmpty())
+        return entries;
+    for (const QString &entryText : text.split(EntrySeparator)) {
+        const QStringList fields = entryText.split(FieldSeparator);
+        if (fields.size() < 2)
+            continue;
+        entries.append({TextToBool(fields.at(0)), fields.at(1), fields.value(2), fields.value(3),
+                        TextToBool(fields.value(4))});
+    }
+    return entries;
+}
+
+// ---- TTableItemMapSourceColumnOptions
+
+void TTableItemMapSourceColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    Items().clear();
+    for (const char *key : {"SelectedItems", "SelectedTables", "Tables"}) {
+        const QString text = file.ReadString(section, QLatin1String(key), QString());
+        if (text.isEmpty())
+            continue;
+        for (const QString &name : SplitCommaText(text))
+            Items().append({true, name, QString()});
+        return;
+    }
+}
+
+bool TTableItemMapSourceColumnOptions::SameAs(const TDataConvertModel &other) const {
+    return typeid(*this) == typeid(other);
+}
+
+// ---- TTableItemMapDestColumnOptions
+
+TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions() = default;
+
+TTableItemMapDestColumnOptions::~TTableItemMapDestColumnOptions() = default;
+
+void TTableItemMapDestColumnOptions::SetFieldsMap(const QString &sourceTable, const QString &fieldsMap) {
+    m_fieldsMaps.SetValue(sourceTable, fieldsMap);
+}
+
+QString TTableItemMapDestColumnOptions::CreateDestTableIfMissing(const QString &sourceSchema,
+                                                                 const QString &sourceTable,
+                                                                 const QString &destSchema,
+                                                                 const QString &destTable) {
+    m_created = false;
+    m_indexesPending = false;
+    TDBObjectFactory *dest = DestDBFactory();
+    TDBObjectFactory *source = SourceDBFactory();
+    if (!dest || !source)
+        throw Exception(QStringLiteral("TTableItemMapDestColumnOptions: the databases are not set up"));
+    const QStringList existing = dest->GetDictionary()->GetTables(destSchema);
+    if (existing.contains(destTable, Qt::CaseInsensitive))
+        return destTable;
+    m_created = true;
+    if (!m_command)
+        m_command = std::make_unique<TCreateDestTableCommand>(dest);
+    const QString created = m_command->CreateFromSource(source->GetDBType(), sourceSchema, destTable,
+                                                        destSchema, dest->GetDBType(), sourceTable);
+    m_indexesPending = true;
+    return created;
+}
+
+void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TSourceOptions &source,
+                                                  TTableDestOptions &dest) {
+    const QStringList sourceColumns = source.ColumnNames();
+    QList<int> positions;
+    QStringList names;
+    dest.ClearColumns();
+    if (m_created) {
+        for (int i = 0; i < sourceColumns.size(); ++i)
+            positions.append(i);
+        names = sourceColumns;
+        dest.FillDefaultColumns();
+        QList<TFieldMapEntry> entries;
+        for (int i = 0; i < sourceColumns.size(); ++i) {
+            const bool paired = i < dest.ColumnCount();
+            entries.append({paired, sourceColumns.at(i), paired ? dest.ColumnName(i) : QString(),
+                            paired ? dest.ColumnDateFormat(i) : QString(), false});
+        }
+        SetFieldsMap(sourceTable, TFieldsMapStringTranslator::Format(entries));
+    } else if (m_fieldsMaps.Contains(sourceTable)) {
+        const QList<TFieldMapEntry> entries =
+            TFieldsMapStringTranslator::Parse(m_fieldsMaps.Values(sourceTable));
+        for (int i = 0; i < entries.size(); ++i) {
+            const TFieldMapEntry &entry = entries.at(i);
+            if (!entry.Included)
+                continue;
+            positions.append(i);
+            names.append(entry.SourceName);
+            dest.AddLoadedColumn({entry.DestName, entry.DateFormat, QString()});
+        }
+    } else {
+        // A table that existed before and was never mapped by hand takes the columns of the same
+        // name, so that its rows load instead of none.
+        const QStringList destColumns = dest.DBTableStruct().AllFieldNames();
+        for (int i = 0; i < sourceColumns.size(); ++i) {
+            const auto at = std::find_if(destColumns.cbegin(), destColumns.cend(), [&](const QString &name) {
+                return name.compare(sourceColumns.at(i), Qt::CaseInsensitive) == 0;
+            });
+            if (at == destColumns.cend())
+                continue;
+            positions.append(i);
+            names.append(sourceColumns.at(i));
+            dest.AddColumn({*at, TTableDestOptions::AutoDetect, QString()});
+        }
+    }
+    source.SetSelectedColumns(positions);
+    source.SetSelectedColumnNames(names);
+}
+
+void TTableItemMapDestColumnOptions::CreateHeldBackIndexes() {
+    // Only the table made for this item has statements waiting; a table that existed keeps its
+    // indexes, and a previous item's statements ran after that item.
+    if (!m_created || !m_indexesPending || !m_command)
+        return;
+    m_indexesPending = false;
+    m_command->CreateIndexes();
+}
+
+void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    QStringList maps;
+    maps.reserve(Items().size());
+    for (const TItemMapItem &item : Items())
+        maps.append(QStringList{BoolToCompositeText(item.Selected), item.SourceName, item.DestName}.join(
+            FieldSeparator));
+    file.WriteString(section, QStringLiteral("TableMaps"), maps.join(EntrySeparator));
+    QStringList fields;
+    fields.reserve(m_fieldsMaps.Count());
+    for (int i = 0; i < m_fieldsMaps.Count(); ++i)
+        fields.append(m_fieldsMaps.Line(i));
+    file.WriteString(section, QStringLiteral("FieldsMaps"), JoinCommaText(fields));
+}
+
+void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    const QString maps =
+        WithFieldSeparators(file.ReadString(section, QStringLiteral("TableMaps"), QString()));
+    if (!maps.isEmpty()) {
+        Items().clear();
+        for (const QString &entry : maps.split(EntrySeparator, Qt::SkipEmptyParts)) {
+            const QStringList fields = entry.split(FieldSeparator);
+            if (fields.size() >= 2 && TextToBool(fields.at(0)))
+                Items().append({true, fields.at(1), fields.value(2)});
+        }
+    }
+    m_fieldsMaps.Clear();
+    const QString text =
+        WithFieldSeparators(file.ReadString(section, QStringLiteral("FieldsMaps"), QString()));
+    for (const QString &line : SplitCommaText(text)) {
+        if (!line.isEmpty())
+            m_fieldsMaps.AddLine(line);
+    }
+}
+
+bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TTableItemMapDestColumnOptions>(*this, other);
+    return o && m_fieldsMaps.Text() == o->m_fieldsMaps.Text();
+}
+
+// ---- TNToNItemMapOptions
+
+TNToNItemMapOptions::TNToNItemMapOptions(const TConvertSessionObjectFactory &factory,
+                                         const QString &sourceType, const QString &destType)
+    : m_sourceColumns(factory.NewItemMapSourceColumnOptions(sourceType)),
+      m_destColumns(factory.NewItemMapDestColumnOptions(destType)) {
+    m_sourceColumns->SetItems(&m_items);
+    m_destColumns->SetItems(&m_items);
+}
+
+TNToNItemMapOptions::~TNToNItemMapOptions() = default;
+
+TTableItemMapDestColumnOptions &TNToNItemMapOptions::TableDestColumns() const {
+    auto *columns = dynamic_cast<TTableItemMapDestColumnOptions *>(m_destColumns.get());
+    if (!columns)
+        throw CastError(QStringLiteral("TItemMapDestColumnOptions"),
+                        QStringLiteral("TTableItemMapDestColumnOptions"), m_destColumns->ClassName());
+    return *columns;
+}
+
+int TNToNItemMapOptions::ItemCount() const {
+    return int(std::count_if(m_items.cbegin(), m_items.cend(),
+                             [](const TItemMapItem &item) { return item.Selected; }));
+}
+
+int TNToNItemMapOptions::GetOriginIndex(int index) const {
+    int selected = -1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).Selected && ++selected == index)
+            return i;
+    }
+    throw Exception(QStringLiteral("TNToNItemMapOptions.GetOriginIndex(") + QString::number(index) +
+                    QLatin1Char(')'));
+}
+
+void TNToNItemMapOptions::SelectItem(int index) {
+    const TItemMapItem &item = m_items.at(GetOriginIndex(index));
+    const QString sourceName = item.SourceName;
+    QString destName = item.DestName;
+    auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(SourceSet());
+    auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
+    if (!sourceSet || !destSet)
+        throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
+    sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
+    if (item.IsToBeCreated())
+        destName = sourceSet->ChoiceOptions().DefaultDestName(sourceName);
+    TTableItemMapDestColumnOptions &columns = TableDestColumns();
+    try {
+        destName = columns.CreateDestTableIfMissing(sourceSet->ChosenSchema(), sourceName, destSet->Schema(),
+                                                    destName);
+    } catch (const Exception &e) {
+        TLog::Global().Error(e.Message());
+    }
+    destSet->SelectItem(destName);
+    columns.ApplyColumns(sourceName, sourceSet->SourceOptions(), destSet->TableDest());
+}
+
+void TNToNItemMapOptions::AfterConvertOne(int) {
+    TableDestColumns().CreateHeldBackIndexes();
+}
+
+void TNToNItemMapOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_sourceColumns->SaveToFile(file, section);
+    m_destColumns->SaveToFile(file, section);
+}
+
+void TNToNItemMapOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_sourceColumns->LoadFromFile(file, section);
+    m_destColumns->LoadFromFile(file, section);
+}
+
+bool TNToNItemMapOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TNToNItemMapOptions>(*this, other);
+    return o && m_items == o->m_items && m_destColumns->SameAs(*o->m_destColumns);
+}
+
+} // namespace tessaline

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/UNameValueList.h"
+#include "session/UItemMapOptions.h"
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+namespace tessaline {
+
+class TConvertSessionObjectFactory;
+class TCreateDestTableCommand;
+class TSourceOptions;
+class TTableDestOptions;
+
+//! One source table paired with its destination table.
+struct TItemMapItem {
+    //! The destination name that asks for a new table named after the source table (any case).
+    static const QString ToBeCreated;
+
+    bool Selected = false;
+    QString SourceName;
+    QString DestName;
+
+    bool IsToBeCreated() const { return DestName.compare(ToBeCreated, Qt::CaseInsensitive) == 0; }
+    bool operator==(const TItemMapItem &other) const = default;
+};
+
+//! One column of a table's fields map.
+struct TFieldMapEntry {
+    bool Included = false;
+    QString SourceName;
+    QString DestName;
+    QString DateFormat;
+    bool Flag = false;
+};
+
+//! A table's fields map as one text: an entry per source column in source order joined by "|",
+//! each of included (-1/0), source column, destination column, date format and a flag, joined by ";".
+class TFieldsMapStringTranslator {
+public:
+    static QString Format(const QList<TFieldMapEntry> &entries);
+    //! Entries of fewer than two fields are skipped.
+    static QList<TFieldMapEntry> Parse(const QString &text);
+};
+
+//! Column options of a many-to-many item map; they see the map's item list (not owned).
+class TItemMapColumnOptions : public TDataConvertModel {
+public:
+    void SetItems(QList<TItemMapItem> *items) { m_items = items; }
+
+protected:
+    QList<TItemMapItem> &Items() const { return *m_items; }
+
+private:
+    QList<TItemMapItem> *m_items = nullptr;
+};
+
+//! The source half of a many-to-many item map's column options: rebuilds the item list from the
+//! chosen source tables.
+class TItemMapSourceColumnOptions : public TItemMapColumnOptions {};
+
+//! The destination half of a many-to-many item map's column options.
+class TItemMapDestColumnOptions : public TItemMapColumnOptions {};
+
+//! Source tables of a many-to-many session: stores nothing; loading makes one selected item
+//! without destination per chosen table.
+class TTableItemMapSourceColumnOptions : public TItemMapSourceColumnOptions {
+public:
+    void SaveToFile(TMyIniFile &, const QString &) const override {}
+    void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    bool SameAs(const TDataConvertModel &other) const override;
+};
+
+//! Destination tables of a many-to-many session: the pairs ("TableMaps"), the fields map of every
+//! source table ("FieldsMaps"), and the creation of destination tables that do not exist yet, whose
+//! index statements wait until the table's rows are loaded.
+class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions {
+public:
+    TTableItemMapDestColumnOptions();
+    ~TTableItemMapDestColumnOptions() override;
+
+    //! Source table name=fields map text.
+    const TNameValueList &FieldsMaps() const { return m_fieldsMaps; }
+    void SetFieldsMap(const QString &sourceTable, const QString &fieldsMap);
+    //! The current item's destination table was created for it.
+    bool Created() const { return m_created; }
+
+    //! Creates the destination table in the schema when it is not there yet, from the source table;
+    //! returns the destination table's name as the target database spells it.
+    QString CreateDestTableIfMissing(const QString &sourceSchema, const QString &sourceTable,
+                                     const QString &destSchema, const QString &destTable);
+    //! Pairs the columns of source and destination for the item of the source table.
+    void ApplyColumns(const QString &sourceTable, TSourceOptions &source, TTableDestOptions &dest);
+    //! Runs the index statements held back for the table created for the current item, once.
+    void CreateHeldBackIndexes();
+
+    void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    bool SameAs(const TDataConvertModel &other) const override;
+
+private:
+    TNameValueList m_fieldsMaps{TNameCase::Insensitive};
+    std::unique_ptr<TCreateDestTableCommand> m_command;
+    bool m_created = false;
+    bool m_indexesPending = false;
+};
+
+//! Many source tables into as many destination tables: the list of pairs, of which the selected
+//! ones are the session's items, with the column options that store and apply them.
+class TNToNItemMapOptions : public TItemMapOptions {
+public:
+    TNToNItemMapOptions(const TConvertSessionObjectFactory &factory, const QString &sourceType,
+                        const QString &destType);
+    ~TNToNItemMapOptions() override;
+
+    QList<TItemMapItem> &Items() { return m_items; }
+    const QList<TItemMapItem> &Items() const { return m_items; }
+    TItemMapSourceColumnOptions &SourceColumnOptions() const { return *m_sourceColumns; }
+    TItemMapDestColumnOptions &DestColumnOptions() const { return *m_destColumns; }
+
+    //! The selected items.
+    int ItemCount() const override;
+    //! Position in Items of the index-th selected item; throws "TNToNItemMapOptions.GetOriginIndex("
+    //! + index + ")" when there is none.
+    int GetOriginIndex(int index) const;
+    void SelectItem(int index) override;
+    void AfterConvertOne(int index) override;
+
+    void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    bool SameAs(const TDataConvertModel &other) const override;
+
+private:
+    TTableItemMapDestColumnOptions &TableDestColumns() const;
+
+    QList<TItemMapItem> m_items;
+    std::unique_ptr<TItemMapSourceColumnOptions> m_sourceColumns;
+    std::unique_ptr<TItemMapDestColumnOptions> m_destColumns;
+};
+
+} // namespace tessaline

@@ -1,0 +1,151 @@
+#include "session/UTableDestOptions.h"
+
+#include "app/UAppGlobals.h"
+#include "app/UException.h"
+#include "app/UMyIniFile.h"
+#include "db/UDBConvertObjectFactory.h"
+#include "engine/UDBWriter.h"
+#include "engine/UTableStruct.h"
+#include "session/UTableSourceOptions.h"
+
+namespace tessaline {
+
+namespace {
+
+const QString EntrySeparator = QStringLiteral("|");
+const QString CrLf = QStringLiteral("\r\n");
+
+//! The separator of a column entry's parts: ";" when the text has one, else the first of the older
+//! separators it has, else ";".
+QChar PartSeparator(const QString &text) {
+    for (QChar separator : {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('#'), QLatin1Char('*')}) {
+        if (text.contains(separator))
+            return separator;
+    }
+    return QLatin1Char(';');
+}
+
+} // namespace
+
+const QString TTableDestOptions::AutoDetect = QStringLiteral("auto detect");
+
+TTableDestOptions::TTableDestOptions() : m_tableStruct(std::make_unique<TDBTableStruct>()) {
+    m_tableStruct->SetFactory(DestDBFactory());
+    m_tableOptions.SetSchema(m_schemaOptions.Schema());
+    SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(*m_tableStruct));
+    if (TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory)
+        m_dbWriter = factory->CreateWriter();
+}
+
+TTableDestOptions::~TTableDestOptions() = default;
+
+void TTableDestOptions::SetSchema(const QString &schema) {
+    m_schemaOptions.SetSchema(schema);
+    m_tableOptions.SetSchema(schema);
+}
+
+bool TTableDestOptions::CanConvertData() const {
+    return LoadType() != TDestTableOptions::StructOnly;
+}
+
+void TTableDestOptions::ReadStruct() {
+    TDBTableStruct &tableStruct = *m_tableStruct;
+    tableStruct.Clear();
+    tableStruct.SetFactory(DestDBFactory());
+    if (TableName().trimmed().isEmpty())
+        return;
+    tableStruct.SetSchemaName(Schema());
+    tableStruct.SetTableName(TableName());
+    if (!LoadType().isEmpty())
+        tableStruct.SetLoadType(LoadType());
+    tableStruct.SetUpdateKey(UpdateKey());
+    tableStruct.FillStruct();
+    if (ColumnCount() > 0) {
+        tableStruct.SetFieldNames(ColumnNames());
+        tableStruct.DateFormats() = DateFormats();
+        tableStruct.NullTexts() = NullTexts();
+    }
+}
+
+void TTableDestOptions::PrepareDest() {
+    ReadStruct();
+}
+
+TDataWriter *TTableDestOptions::CreateDataWriter() {
+    if (!SaveToSqlFile().isEmpty()) {
+        // The rows become a SQL script; the table itself is not touched.
+        FillSqlTableStruct(m_sqlTableStruct, *m_tableStruct);
+        m_sqlWriter.SetFileName(SaveToSqlFile());
+        if (!SqlToSqlEncoding().isEmpty())
+            m_sqlWriter.SetEncoding(SqlToSqlEncoding());
+        m_sqlWriter.SetTableStruct(&m_sqlTableStruct);
+        return &m_sqlWriter;
+    }
+    if (!m_dbWriter) {
+        TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory;
+        if (!factory)
+            throw Exception(QStringLiteral("TTableDestOptions: the target database is not set up"));
+        m_dbWriter = factory->CreateWriter();
+    }
+    m_dbWriter->SetTableStruct(m_tableStruct.get());
+    return m_dbWriter.get();
+}
+
+void TTableDestOptions::FillDefaultColumns() {
+    for (const QString &name : m_tableStruct->AllFieldNames())
+        AddColumn({name, AutoDetect, QString()});
+}
+
+QString TTableDestOptions::GetItemDescription() const {
+    return DBTableDescription(ConnectionNameOf(DestDBFactory()), Schema(), TableName());
+}
+
+QString TTableDestOptions::GetDescription() const {
+    return TDestOptions::GetDescription() + CrLf + QStringLiteral("Dest:") + GetItemDescription() + CrLf +
+           StructDescription(*m_tableStruct, QStringLiteral("Dest Field Types:"),
+                             QStringLiteral("Dest All Field DB Type:"));
+}
+
+void TTableDestOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
+    m_schemaOptions.SaveToFile(file, section);
+    m_tableOptions.SaveToFile(file, section);
+    QStringList entries;
+    entries.reserve(ColumnCount());
+    const TNameValueList &dbTypes = m_tableStruct->FieldDBTypes();
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const QString &name = ColumnNames().at(i);
+        entries.append(QStringList{name, dbTypes.Values(name), ColumnDateFormat(i), ColumnNullText(i)}.join(
+            QLatin1Char(';')));
+    }
+    file.WriteString(section, QStringLiteral("DestFields"), entries.join(EntrySeparator));
+}
+
+void TTableDestOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_schemaOptions.LoadFromFile(file, section);
+    m_tableOptions.LoadFromFile(file, section);
+    m_tableOptions.SetSchema(m_schemaOptions.Schema());
+    ClearColumns();
+    const QString text =
+        ReadStringOrLegacy(file, section, QStringLiteral("DestFields"), QStringLiteral("Fields"));
+    if (text.isEmpty())
+        return;
+    const QChar separator = PartSeparator(text);
+    for (const QString &entry : text.split(EntrySeparator)) {
+        const QStringList parts = entry.split(separator);
+        if (parts.size() < 3)
+            throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
+        // Three parts are name, type and NULL text; from four on the third is the date format.
+        if (parts.size() == 3)
+            AddLoadedColumn({parts.at(0), QString(), parts.at(2)});
+        else
+            AddLoadedColumn({parts.at(0), parts.at(2), parts.at(3)});
+    }
+}
+
+bool TTableDestOptions::SameAs(const TDataConvertModel &other) const {
+    const auto *o = SameClassAs<TTableDestOptions>(*this, other);
+    return o && m_schemaOptions.SameAs(o->m_schemaOptions) && m_tableOptions.SameAs(o->m_tableOptions) &&
+           TDestOptions::SameAs(other);
+}
+
+} // namespace tessaline

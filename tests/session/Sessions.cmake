@@ -1,0 +1,9 @@
+# Sessions, their option objects and item maps over SQLite databases.
+tessaline_add_tests(session_tests SOURCES
+    SessionTestSupport.h
+    UConvertSessionTest.cpp
+    UItemMapOptionsTest.cpp
+    UNToNItemMapOptionsTest.cpp
+    UQuerySourceOptionsTest.cpp
+    UTableDestOptionsTest.cpp
+)

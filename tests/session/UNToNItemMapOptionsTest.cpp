@@ -1,0 +1,128 @@
+#include "session/UNToNItemMapOptions.h"
+
+#include "SessionTestSupport.h"
+#include "db/access/UUniQuery.h"
+#include "engine/UConvertOptions.h"
+#include "engine/UTableStruct.h"
+#include "session/UConvertSession.h"
+#include "session/UNItemSetOptions.h"
+#include "session/UTableDestOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+using namespace tessaline::test;
+
+namespace {
+
+class NToNItemMapOptions : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        Run(*m_source, QStringLiteral("create table customers (id integer, name varchar(20), note text);"
+                                      "create table orders (id integer, code varchar(10));"
+                                      "create index ix_code on orders (code);"
+                                      "insert into orders values (1, 'a')"));
+        Run(*m_dest, QStringLiteral("create table clients (ID integer, NAME varchar(20), extra text)"));
+    }
+    std::unique_ptr<TConvertSession> Load(const QByteArray &tableMaps, const QByteArray &more = {}) const {
+        const QString file = WriteFile(QStringLiteral("n.ula"),
+                                       "[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\n"
+                                       "DestType=TableSet\r\nSelectedItems=customers,orders\r\nLoadType=0\r\n"
+                                       "TableMaps=" +
+                                           tableMaps + "\r\n" + more);
+        return m_factory.LoadSession(file);
+    }
+    int IndexCount(const QString &table) const {
+        TUniQuery query(m_dest->GetConnection());
+        query.SetSQL(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='%1'")
+                         .arg(table));
+        query.Open();
+        return query.Fields(0).AsString().toInt();
+    }
+};
+
+TEST_F(NToNItemMapOptions, TableMapsKeepOnlySelectedEntriesInEitherForm) {
+    for (const QByteArray &maps : {QByteArray("-1;customers;clients|0;gone;x|-1;orders;To Be Created"),
+                                   QByteArray("-1#customers#clients|0#gone#x|-1#orders#To Be Created")}) {
+        SCOPED_TRACE(maps.constData());
+        const std::unique_ptr<TConvertSession> session = Load(maps);
+        auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+        EXPECT_EQ(map.Items(),
+                  (QList<TItemMapItem>{{true, "customers", "clients"}, {true, "orders", "To Be Created"}}));
+        EXPECT_EQ(session->ItemCount(), 2);
+        EXPECT_EQ(map.GetOriginIndex(1), 1);
+        EXPECT_EQ(ErrorOf([&] { map.GetOriginIndex(2); }),
+                  QStringLiteral("TNToNItemMapOptions.GetOriginIndex(2)"));
+        auto &dest = dynamic_cast<TNItemDestSetOptions &>(session->DestSetOptions());
+        EXPECT_EQ(dest.ContainOptions().BatchOptions().LoadType(), QStringLiteral("Replace"));
+    }
+}
+
+TEST_F(NToNItemMapOptions, ItemsPairColumnsCreateTablesAndIndexesOnce) {
+    const std::unique_ptr<TConvertSession> session = Load("-1;customers;clients|-1;orders;to be created");
+    auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+    auto &columns = dynamic_cast<TTableItemMapDestColumnOptions &>(map.DestColumnOptions());
+    TSourceOptions &source = session->SourceSetOptions().SourceOptions();
+    auto &dest = dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions());
+
+    // An existing table without a stored fields map takes the columns of the same name.
+    session->ConfigOne(0);
+    EXPECT_FALSE(columns.Created());
+    EXPECT_EQ(dest.TableName(), QStringLiteral("clients"));
+    EXPECT_EQ(source.SelectedColumns(), (QList<int>{0, 1}));
+    EXPECT_EQ(source.SelectedColumnNames(), (QStringList{"id", "name"}));
+    EXPECT_EQ(dest.ColumnNames(), (QStringList{"ID", "NAME"}));
+    EXPECT_NO_THROW(session->AfterConvertOne(0));
+
+    // "to be created" in any case makes a table named after the source; its index waits for the rows.
+    session->ConfigOne(1);
+    EXPECT_TRUE(columns.Created());
+    EXPECT_EQ(dest.TableName(), QStringLiteral("orders"));
+    EXPECT_EQ(dest.ColumnNames(), (QStringList{"id", "code"}));
+    EXPECT_EQ(columns.FieldsMaps().Values(QStringLiteral("orders")),
+              QStringLiteral("-1;id;id;;0|-1;code;code;;0"));
+    EXPECT_EQ(IndexCount(QStringLiteral("orders")), 0);
+    session->AfterConvertOne(1);
+    EXPECT_EQ(IndexCount(QStringLiteral("orders")), 1);
+
+    // A later item of an existing table does not run the previous table's statements again.
+    session->ConfigOne(0);
+    EXPECT_NO_THROW(session->AfterConvertOne(0));
+    EXPECT_EQ(IndexCount(QStringLiteral("orders")), 1);
+}
+
+TEST_F(NToNItemMapOptions, StoredFieldsMapChoosesColumns) {
+    const std::unique_ptr<TConvertSession> session = Load(
+        "-1;customers;clients", "FieldsMaps=\"customers=0;id;;;0|-1;name;NAME;;0|-1;note;extra;;0\"\r\n");
+    session->ConfigOne(0);
+    TSourceOptions &source = session->SourceSetOptions().SourceOptions();
+    auto &dest = dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions());
+    EXPECT_EQ(source.SelectedColumns(), (QList<int>{1, 2}));
+    EXPECT_EQ(source.SelectedColumnNames(), (QStringList{"name", "note"}));
+    EXPECT_EQ(dest.ColumnNames(), (QStringList{"NAME", "extra"}));
+
+    // Saved and read back, the maps are the same.
+    session->SaveToFile(Path(QStringLiteral("again.ula")));
+    const std::unique_ptr<TConvertSession> again = m_factory.LoadSession(Path(QStringLiteral("again.ula")));
+    EXPECT_TRUE(again->SameAs(*session));
+}
+
+TEST_F(NToNItemMapOptions, DestinationNameSlashesBecomeUnderscores) {
+    Run(*m_dest, QStringLiteral("create table a_b (n integer)"));
+    const std::unique_ptr<TConvertSession> session = Load("-1;customers;clients");
+    auto &dest = dynamic_cast<TNItemDestSetOptions &>(session->DestSetOptions());
+    dest.SelectItem(QStringLiteral("a/b"));
+    EXPECT_EQ(dest.TableDest().TableName(), QStringLiteral("a_b"));
+    EXPECT_EQ(dest.TableDest().DBTableStruct().AllFieldNames(), QStringList{"n"});
+}
+
+TEST(CommaText, QuotesWhatNeedsIt) {
+    const QStringList names = {"plain", "with blank", "a,b", "say \"hi\"", ""};
+    const QString text = JoinCommaText(names);
+    EXPECT_EQ(text, QStringLiteral("plain,\"with blank\",\"a,b\",\"say \"\"hi\"\"\",\"\""));
+    EXPECT_EQ(SplitCommaText(text), names);
+    EXPECT_EQ(SplitCommaText(QStringLiteral(" a , b")), (QStringList{"a", "b"}));
+}
+
+} // namespace
