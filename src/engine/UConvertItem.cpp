@@ -17,17 +17,6 @@ void LogStep(const QString &text) {
     TLog::CmdLine().Debug(text);
 }
 
-//! A row window over a source that could not count its rows: the window's size is then its largest
-//! one, so that the rows before it are still skipped and the loop still stops after it; a shorter
-//! source ends the loop when it has no more rows.
-class TUncountedPartRowDataReader : public TPartRowDataReader {
-public:
-    using TPartRowDataReader::TPartRowDataReader;
-    int GetRecordCount() const override {
-        return Inner()->GetRecordCount() < 0 ? MaxRows() : TPartRowDataReader::GetRecordCount();
-    }
-};
-
 } // namespace
 
 TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
@@ -84,8 +73,8 @@ void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions() {
     if (total > 0 && skipRows >= total)
         throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skipRows) +
                         QStringLiteral(") >= Total rows (") + QString::number(total) + QStringLiteral(")"));
-    m_partRowReader = std::make_unique<TUncountedPartRowDataReader>(
-        m_dataReader, m_rowsSelectOptions->LoadRows(), skipRows + 1);
+    m_partRowReader =
+        std::make_unique<TPartRowDataReader>(m_dataReader, m_rowsSelectOptions->LoadRows(), skipRows + 1);
     m_dataReader = m_partRowReader.get();
 }
 

@@ -127,9 +127,6 @@ void TUniDBWriter::CheckUpdateKey() {
                         QStringLiteral("\" is not a column of table ") + table +
                         QStringLiteral(": nothing was written"));
     }
-    // The statements name the key as the table does: a server with case-sensitive quoted names
-    // would not find "K" for the column k.
-    m_sqlTableStruct.UpdateKey = m_fieldNames.at(index);
 }
 
 void TUniDBWriter::ReplaceStep() {

@@ -35,8 +35,15 @@ void TPartRowDataReader::GotoIndex(int index) {
     Inner()->GotoIndex(index + m_startRow - 1);
 }
 
+bool TPartRowDataReader::HasNext() const {
+    return GetIndex() <= m_maxRows && Inner()->HasNext();
+}
+
 int TPartRowDataReader::GetRecordCount() const {
-    return std::max(0, std::min(Inner()->GetRecordCount() + 1 - m_startRow, m_maxRows));
+    const int innerCount = Inner()->GetRecordCount();
+    if (innerCount < 0)
+        return -1;
+    return std::max(0, std::min(innerCount + 1 - m_startRow, m_maxRows));
 }
 
 TPartColumnDataReader::TPartColumnDataReader(TDataReader *inner, const QStringList &columnMap)

@@ -79,7 +79,9 @@ private:
     TDataReader *m_inner;
 };
 
-//! A window of the inner reader's rows: from row StartRow (1-based) at most MaxRows rows.
+//! A window of the inner reader's rows: from row StartRow (1-based) at most MaxRows rows. Over a
+//! source that could not count its rows the window's count is unknown (-1) too, and the window ends
+//! by itself after MaxRows rows.
 class TPartRowDataReader : public TFilterDataReader {
 public:
     TPartRowDataReader(TDataReader *inner, int maxRows, int startRow)
@@ -89,6 +91,7 @@ public:
 
     int GetIndex() const override;
     void GotoIndex(int index) override;
+    bool HasNext() const override;
     int GetRecordCount() const override;
 
 private:

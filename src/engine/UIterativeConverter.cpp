@@ -148,13 +148,16 @@ void TGridDataConverter::StartConvert() {
     TIterativeConverter::StartConvert();
     m_pendingRows.clear();
     try {
-        m_batchMode = m_writer->IsBatchMode();
         if (m_item->OwnsWriterStart()) {
             Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
             m_writer->BeforeWork();
         }
+        // A database writer chooses its strategy in BeforeWork.
+        m_batchMode = m_writer->IsBatchMode();
         Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
-        if (!m_reader->IgnoreTotalRows() && m_reader->GetRecordCount() > 0)
+        // A count the source could not make (-1) still goes to the first row: a row window skips
+        // the rows before it here.
+        if (!m_reader->IgnoreTotalRows() && m_reader->GetRecordCount() != 0)
             m_reader->GotoIndex(1);
         Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception &e) {
@@ -238,6 +241,10 @@ void TGridDataConverter::ConvertOneRecord() {
         } catch (const std::exception &e) {
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));
+            // The rows a batch writer still holds come first, so that the bad-rows file and the
+            // error count follow the source's order as they do when rows are written one at a time.
+            if (m_batchMode && !m_pendingRows.empty())
+                FlushWriter();
             OnValueError(i, value, e);
             return;
         }

@@ -115,7 +115,7 @@ void FillSqlTableStruct(TSqlTableStruct &target, const TTableStruct &source) {
     target.NullTexts = source.NullTexts();
     target.NumericColumns = source.NumericColumns();
     target.LoadType = source.LoadType();
-    target.UpdateKey = source.UpdateKey();
+    target.UpdateKey = source.UpdateKey().trimmed();
     target.DateParser = &source.DateParser();
     for (const QStringList *names : {&source.AllFieldNames(), &source.FieldNames()}) {
         for (const QString &name : *names) {
@@ -313,7 +313,9 @@ QString TSqlCreator::GetUpdateSql() const {
     }
     if (sql.endsWith(u','))
         sql.chop(1);
-    return sql + QStringLiteral("\r\nwhere ") + QuoteName(s.UpdateKey) + u'=' +
+    // The key is named as the table spells it: a server with case-sensitive quoted names would not
+    // find "K" for the column k.
+    return sql + QStringLiteral("\r\nwhere ") + QuoteName(s.FieldNames.at(keyIndex)) + u'=' +
            m_valueExpressions.at(keyIndex) + u' ';
 }
 

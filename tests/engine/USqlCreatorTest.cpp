@@ -65,7 +65,7 @@ TEST(USqlCreator, StatementTextsForEachLoadTypeAndKind) {
          "  values (:p_id_0,to_date(:p_Order_Date_0,'YYYY-MM-DD HH24:MI:SS'),:p_name_0) "},
         {"Oracle", "Update", "YYYY-MM-DD",
          "update \"orders\" set \"Order Date\"=to_date(:p_Order_Date_0,'YYYY-MM-DD'),\"name\"=:p_name_0\r\n"
-         "where \"ID\"=:p_id_0 "},
+         "where \"id\"=:p_id_0 "},
         {"Postgres", "Replace", "YYYY-MM-DD HH24:MI:SS",
          "insert into \"orders\" (\"id\",\"Order Date\",\"name\") \r\n"
          "  values (:p_id_0,to_timestamp(:p_Order_Date_0,'YYYY-MM-DD HH24:MI:SS'),:p_name_0) "},
@@ -81,7 +81,7 @@ TEST(USqlCreator, StatementTextsForEachLoadTypeAndKind) {
         // SQL Server converts every parameter to its column's type.
         {"MsSql", "Update", "yyyy-mm-dd",
          "update [orders] set [Order Date]=convert(timestamp,:p_Order_Date_0),[name]=convert(varchar(20),"
-         ":p_name_0)\r\nwhere [ID]=convert(integer,:p_id_0) "},
+         ":p_name_0)\r\nwhere [id]=convert(integer,:p_id_0) "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.loadType);

@@ -1,0 +1,223 @@
+// Whole conversion items on real databases: a reader over a source table, the item and its row loop,
+// the target kind's writer into a target table, the bad-rows file and the status. The test programs
+// include these tests and instantiate them with their source and target kinds; each program runs
+// under one write mode of config.ini, and every expectation here holds for each of them.
+#pragma once
+
+#include "ConvertItemRunSupport.h"
+#include "TestSupport.h"
+#include "engine/UBadFileCreator.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace tessaline::test {
+
+struct TKinds {
+    const char *source;
+    const char *target;
+};
+
+inline std::string KindsName(const ::testing::TestParamInfo<TKinds> &info) {
+    return std::string(info.param.source) + "To" + info.param.target;
+}
+
+class ConvertItemRun : public ::testing::TestWithParam<TKinds> {
+protected:
+    void SetUp() override {
+        m_source = TWriterDB::Open(QString::fromLatin1(GetParam().source));
+        m_target = TWriterDB::Open(QString::fromLatin1(GetParam().target));
+        if (!m_source || !m_target)
+            GTEST_SKIP() << "a database of the kinds is not available";
+    }
+    TWriterDB &Source() { return *m_source; }
+    TWriterDB &Target() { return *m_target; }
+    bool TargetIsPostgres() const { return QLatin1String(GetParam().target) == QLatin1String("Postgres"); }
+
+    //! The table src_ten: id 1 to 10, name "name <id>", amount <id>*10 as text, except where bad gives
+    //! another text for a row.
+    void CreateTenRows(const QHash<int, QString> &bad = {}) {
+        CreateTable(Source(), QStringLiteral("src_ten"),
+                    QStringLiteral("id integer, name varchar(20), amount varchar(10)"));
+        QStringList rows;
+        for (int i = 1; i <= 10; ++i)
+            rows.append(
+                QStringLiteral("%1, 'name %1', '%2'").arg(i).arg(bad.value(i, QString::number(i * 10))));
+        InsertRows(Source(), QStringLiteral("src_ten"), rows);
+    }
+    //! The target dst_ten, amount at most 100, with the rows given as literal lists.
+    void CreateTarget(const QStringList &rows = {}) {
+        CreateTable(Target(), QStringLiteral("dst_ten"),
+                    QStringLiteral("id integer, name varchar(20), amount integer check (amount <= 100)"));
+        InsertRows(Target(), QStringLiteral("dst_ten"), rows);
+    }
+    QList<QStringList> TargetRows() {
+        return Target().Rows(QStringLiteral("select id, name, amount from dst_ten order by id, name"));
+    }
+
+    std::unique_ptr<TWriterDB> m_source;
+    std::unique_ptr<TWriterDB> m_target;
+};
+
+//! Rows n of the ten-row source as the target holds them.
+inline QList<QStringList> NewRows(std::initializer_list<int> ids) {
+    QList<QStringList> rows;
+    for (int id : ids)
+        rows.append({QString::number(id), QStringLiteral("name %1").arg(id), QString::number(id * 10)});
+    return rows;
+}
+
+inline QList<QStringList> OldRow(int id) {
+    return {{QString::number(id), QStringLiteral("old %1").arg(id), QString::number(id)}};
+}
+
+inline QList<QStringList> Sorted(QList<QStringList> rows) {
+    std::sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) {
+        return std::make_pair(a.at(0).toInt(), a.at(1)) < std::make_pair(b.at(0).toInt(), b.at(1));
+    });
+    return rows;
+}
+
+// Row 3 breaks the target's check constraint and row 7 is no number for the number column; the
+// target holds keys 1, 3, 7 and 11 before the run. The key is typed in another letter case than the
+// column is spelled.
+TEST_P(ConvertItemRun, EveryLoadTypeGivesItsTableAndRejectsRowsThreeAndSevenIntoTheBadFile) {
+    CreateTenRows({{3, QStringLiteral("500")}, {7, QStringLiteral("abc")}});
+    const QStringList oldRows = {QStringLiteral("1, 'old 1', 1"), QStringLiteral("3, 'old 3', 3"),
+                                 QStringLiteral("7, 'old 7', 7"), QStringLiteral("11, 'old 11', 11")};
+    const QList<QStringList> eight = NewRows({1, 2, 4, 5, 6, 8, 9, 10});
+    struct TCase {
+        const char *loadType;
+        QList<QStringList> expected;
+    };
+    const TCase cases[] = {
+        {"Append", Sorted(eight + OldRow(1) + OldRow(3) + OldRow(7) + OldRow(11))},
+        {"Replace", eight},
+        {"Update", Sorted(NewRows({1}) + OldRow(3) + OldRow(7) + OldRow(11))},
+        {"Upsert", Sorted(eight + OldRow(3) + OldRow(7) + OldRow(11))},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.loadType);
+        CreateTarget(oldRows);
+        const QString badFile = FreshBadFile(QStringLiteral("src_ten"));
+        TItemRun run(Source(), QStringLiteral("src_ten"), Target(), QStringLiteral("dst_ten"));
+        run.Dest.LoadType = QString::fromLatin1(c.loadType);
+        run.Dest.UpdateKey = QStringLiteral("ID");
+
+        EXPECT_EQ(run.Run(), QString());
+        EXPECT_EQ(TargetRows(), c.expected);
+        EXPECT_EQ(ReadBytes(badFile), QByteArray("\xEF\xBB\xBF\"3\",\"name 3\",\"500\"\r\n"
+                                                 "\"7\",\"name 7\",\"abc\"\r\n"));
+        EXPECT_EQ(run.Status().TotalRows(), 10);
+        EXPECT_EQ(run.Status().ConvertedRows(), 8);
+        EXPECT_EQ(run.Status().ErrorCount(), 2);
+        ASSERT_EQ(run.Errors.size(), 3);
+        EXPECT_EQ(RowPart(run.Errors.at(0)), QStringLiteral("Write Data Error, at:  Row 3\r\n"
+                                                            "Col: 0  Value: 3  Length: 1\r\n"
+                                                            "Col: 1  Value: name 3  Length: 6\r\n"
+                                                            "Col: 2  Value: 500  Length: 3\r\n"));
+        EXPECT_EQ(RowPart(run.Errors.at(1)),
+                  QStringLiteral("Set Value Error, at  Row 7, Col: 2 [amount], Value: abc"));
+        EXPECT_EQ(run.Errors.at(2), QStringLiteral("On record index 11, Please see the Bad File: ") +
+                                        badFile + QStringLiteral("."));
+        QFile::remove(badFile);
+    }
+}
+
+TEST_P(ConvertItemRun, UpdateOrUpsertWithoutAKeyWritesNothingAndNamesTheTable) {
+    CreateTenRows();
+    for (const char *loadType : {"Update", "Upsert"}) {
+        SCOPED_TRACE(loadType);
+        CreateTarget({QStringLiteral("1, 'old 1', 1")});
+        TItemRun run(Source(), QStringLiteral("src_ten"), Target(), QStringLiteral("dst_ten"));
+        run.Dest.LoadType = QString::fromLatin1(loadType);
+        const QString message = run.Run();
+        EXPECT_TRUE(message.contains(QStringLiteral("needs an update key"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("dst_ten"))) << message.toStdString();
+        EXPECT_EQ(TargetRows(), OldRow(1));
+        EXPECT_EQ(run.Status().ConvertedRows(), 0);
+    }
+}
+
+// Text, number and date columns of the target from a source that holds NULL in every column and
+// empty texts where its column type allows them.
+TEST_P(ConvertItemRun, NullsArriveAsNullAndEmptyTextsAsEmptyTexts) {
+    CreateTable(Source(), QStringLiteral("src_nulls"),
+                QStringLiteral("id integer, t varchar(10), n varchar(10), d varchar(20), rn numeric(10,2), "
+                               "rd date"));
+    InsertRows(Source(), QStringLiteral("src_nulls"),
+               {QStringLiteral("1, null, null, null, null, null"),
+                QStringLiteral("2, '', '', '', null, null"),
+                QStringLiteral("3, 'x', '4.5', '2024-03-05', 1.5, '2024-03-05'")});
+    CreateTable(
+        Target(), QStringLiteral("dst_nulls"),
+        QStringLiteral("id integer, t varchar(10), n numeric(10,2), d date, rn numeric(10,2), rd date"));
+    const QString badFile = FreshBadFile(QStringLiteral("src_nulls"));
+    TItemRun run(Source(), QStringLiteral("src_nulls"), Target(), QStringLiteral("dst_nulls"));
+    EXPECT_EQ(run.Run(), QString());
+    EXPECT_EQ(run.Errors, QStringList());
+    EXPECT_FALSE(QFile::exists(badFile));
+    const QString dateText = TargetIsPostgres() ? QStringLiteral("to_char(%1, 'YYYY-MM-DD')")
+                                                : QStringLiteral("strftime('%Y-%m-%d', %1)");
+    const QList<QStringList> expected = {{"1", "<null>", "<null>", "<null>", "<null>", "<null>"},
+                                         {"2", "", "<null>", "<null>", "<null>", "<null>"},
+                                         {"3", "x", "4.5", "2024-03-05", "1.5", "2024-03-05"}};
+    QList<QStringList> rows = Target().Rows(
+        QStringLiteral("select id, t, cast(n as float), %1, cast(rn as float), %2 from dst_nulls order by id")
+            .arg(dateText.arg(QStringLiteral("d")), dateText.arg(QStringLiteral("rd"))));
+    EXPECT_EQ(rows, expected);
+}
+
+// Five rows are no numbers; two errors are allowed, so the loop stops before the row after the third.
+TEST_P(ConvertItemRun, TheErrorBudgetStopsTheLoopWithTheRowsBeforeWritten) {
+    const QString bad = QStringLiteral("abc");
+    CreateTenRows({{2, bad}, {4, bad}, {5, bad}, {8, bad}, {9, bad}});
+    CreateTarget();
+    const QString badFile = FreshBadFile(QStringLiteral("src_ten"));
+    TItemRun run(Source(), QStringLiteral("src_ten"), Target(), QStringLiteral("dst_ten"));
+    run.Misc.SetErrorsToAllow(2);
+    EXPECT_EQ(run.Run(), QString());
+    EXPECT_EQ(run.Notices, QStringList{QStringLiteral("Maxinum error count (2) exceeded. ")});
+    EXPECT_EQ(run.Status().NoticeText(), QStringLiteral("Maxinum error count (2) exceeded. "));
+    EXPECT_EQ(TargetRows(), NewRows({1, 3}));
+    EXPECT_EQ(run.Status().ErrorCount(), 3);
+    EXPECT_EQ(ReadBytes(badFile), QByteArray("\xEF\xBB\xBF\"2\",\"name 2\",\"abc\"\r\n"
+                                             "\"4\",\"name 4\",\"abc\"\r\n\"5\",\"name 5\",\"abc\"\r\n"));
+    QFile::remove(badFile);
+}
+
+// A window of rows over a source that counted its rows and over one whose count failed: the window
+// then reports an unknown count too, and still converts exactly its rows.
+TEST_P(ConvertItemRun, PartRowsConvertTheirWindowAlsoWhenTheSourceCannotCount) {
+    CreateTenRows();
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted);
+        CreateTarget();
+        TItemRun run(Source(), QStringLiteral("src_ten"), Target(), QStringLiteral("dst_ten"), counted);
+        run.RowsSelect.SetLoadRowsType(QStringLiteral("part"));
+        run.RowsSelect.SetSkipRows(3);
+        run.RowsSelect.SetLoadRows(4);
+        EXPECT_EQ(run.Run(), QString());
+        EXPECT_EQ(TargetRows(), NewRows({4, 5, 6, 7}));
+        EXPECT_EQ(run.Status().ConvertedRows(), 4);
+        EXPECT_EQ(run.Status().TotalRows(), 4);
+        EXPECT_EQ(run.Status().ErrorCount(), 0);
+        EXPECT_EQ(run.StartTotal, counted ? 4 : -1);
+    }
+}
+
+TEST_P(ConvertItemRun, SkippingEveryRowFailsAndLeavesTheTargetUntouchedEvenForReplace) {
+    CreateTenRows();
+    CreateTarget({QStringLiteral("1, 'old 1', 1")});
+    TItemRun run(Source(), QStringLiteral("src_ten"), Target(), QStringLiteral("dst_ten"));
+    run.Dest.LoadType = QStringLiteral("Replace");
+    run.RowsSelect.SetLoadRowsType(QStringLiteral("Part"));
+    run.RowsSelect.SetSkipRows(10);
+    run.RowsSelect.SetLoadRows(5);
+    EXPECT_EQ(run.Run(), QStringLiteral("Error: Skip rows (10) >= Total rows (10)"));
+    EXPECT_EQ(TargetRows(), OldRow(1));
+}
+
+} // namespace tessaline::test
