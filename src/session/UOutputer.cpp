@@ -1,0 +1,150 @@
+#include "session/UOutputer.h"
+
+#include "engine/UConvertStatus.h"
+#include "log/ULogAppender.h"
+
+namespace tessaline {
+
+namespace {
+
+const QString Failed = QStringLiteral("Failed");
+
+} // namespace
+
+void TOutputer::Output(const QString &text) {
+    if (!m_logFile.isEmpty())
+        AppendLogLine(m_logFile, text);
+}
+
+void TConvertOutputer::Attach() {
+    if (!m_status)
+        return;
+    m_status->OnError = [this](TConvertStatus &status) { OnError(status); };
+    m_status->OnNotice = [this](TConvertStatus &status) { OnNotice(status); };
+    m_status->OnStart = [this](TConvertStatus &status) { OnStart(status); };
+    m_status->OnFinish = [this](TConvertStatus &status) { OnFinish(status); };
+    m_status->OnProgress = [this](TConvertStatus &status) { OnProgress(status); };
+}
+
+QString TConvertOutputer::ElapsedText(const TConvertStatus &status) {
+    return TGUIProgressMonitor::FormatSpan(qint64(status.GetElapsed()));
+}
+
+void TLogConvertOutputer::OnError(TConvertStatus &status) {
+    Output(status.LastErrorText());
+}
+
+void TLogConvertOutputer::OnNotice(TConvertStatus &status) {
+    Output(status.NoticeText());
+}
+
+void TLogConvertOutputer::OnFinish(TConvertStatus &status) {
+    if (!status.ReaderDesc().isEmpty() && !status.WriterDesc().isEmpty()) {
+        Output(status.ReaderDesc());
+        Output(status.WriterDesc());
+    }
+    QString line = QString::number(status.ConvertedRows()) + QStringLiteral(" records") +
+                   QStringLiteral("    Elapsed: ") + ElapsedText(status);
+    if (status.ErrorCount() > 0)
+        line += QStringLiteral(".  ") + QString::number(status.ErrorCount()) +
+                QStringLiteral(" rows can not convert.");
+    Output(line);
+}
+
+void TProgressConvertOutputer::Clear() {
+    if (OnClearMessages)
+        OnClearMessages();
+    m_monitor.Reset();
+}
+
+void TProgressConvertOutputer::Output(const QString &text) {
+    if (OnMessage)
+        OnMessage(text);
+    TConvertOutputer::Output(text);
+}
+
+void TProgressConvertOutputer::OnError(TConvertStatus &status) {
+    Output(status.LastErrorText());
+}
+
+void TProgressConvertOutputer::OnStart(TConvertStatus &status) {
+    m_monitor.StartClock();
+    m_monitor.SetMax(status.TotalRows() < 0 ? -1 : status.TotalRows());
+    m_monitor.SetStep(TGUIProgressMonitor::StepForTotal(status.TotalRows()));
+    m_monitor.Progress(0);
+}
+
+void TProgressConvertOutputer::OnProgress(TConvertStatus &status) {
+    m_monitor.Progress(status.ConvertedRows());
+}
+
+void TProgressConvertOutputer::OnFinish(TConvertStatus &status) {
+    m_monitor.SetMax(status.TotalRows());
+    m_monitor.Done(status.ConvertedRows());
+    QString info = QString::number(status.ConvertedRows()) + QStringLiteral(" records") +
+                   QStringLiteral(",    Elapsed: ") + ElapsedText(status);
+    if (!status.ReaderDesc().isEmpty() && !status.WriterDesc().isEmpty())
+        info += QStringLiteral(".    ") + status.ReaderDesc() + QStringLiteral(",    ") + status.WriterDesc();
+    info += QStringLiteral(".    ");
+    if (status.ErrorCount() > 0)
+        info += QString::number(status.ErrorCount()) + QStringLiteral(" rows can not convert.");
+    m_monitor.SetInfo(info);
+    Output(info);
+    QString note;
+    if (!status.LastErrorText().isEmpty())
+        note = QStringLiteral("Error, please see log.    ");
+    note += status.NoticeText();
+    if (!note.isEmpty())
+        m_monitor.ShowNote(note);
+}
+
+TProgressBatchOutputer::TProgressBatchOutputer(const QString &itemsWord) {
+    m_monitor.SetUnit(itemsWord);
+    m_monitor.SetStep(1);
+}
+
+void TProgressBatchOutputer::StartItem(const QString &itemName) {
+    m_itemName = itemName;
+    m_destName.clear();
+    m_records = 0;
+}
+
+void TProgressBatchOutputer::SetItemStatus(const QString &status) {
+    if (status != Failed)
+        ++m_doneItems;
+    ShowWhenKnown();
+}
+
+void TProgressBatchOutputer::SetItemRecords(qint64 count) {
+    m_records = count;
+    ShowWhenKnown();
+}
+
+void TProgressBatchOutputer::SetItemDest(const QString &destName) {
+    m_destName = destName;
+    ShowWhenKnown();
+}
+
+void TProgressBatchOutputer::ShowWhenKnown() {
+    if (!m_itemName.isEmpty() && !m_destName.isEmpty())
+        m_monitor.Progress(m_doneItems);
+}
+
+void TProgressBatchOutputer::Reset() {
+    m_monitor.Reset();
+    m_monitor.StartClock();
+    m_itemName.clear();
+    m_destName.clear();
+    m_records = 0;
+    m_doneItems = 0;
+}
+
+void TProgressBatchOutputer::SetTotal(int itemCount) {
+    m_monitor.SetMax(itemCount);
+}
+
+void TProgressBatchOutputer::Finish(qint64 totalRecords) {
+    m_monitor.AppendInfo(QStringLiteral("Total Records: ") + QString::number(totalRecords));
+}
+
+} // namespace tessaline
