@@ -220,4 +220,80 @@ TEST_P(ConvertItemRun, SkippingEveryRowFailsAndLeavesTheTargetUntouchedEvenForRe
     EXPECT_EQ(TargetRows(), OldRow(1));
 }
 
+// Date texts of text columns arrive in date and timestamp columns of the target as the instants they
+// stand for, with the layout set on the target column or detected ("auto detect").
+TEST_P(ConvertItemRun, DateTextsArriveAsTheInstantsTheyStandFor) {
+    struct TCase {
+        const char *value;
+        const char *format;
+        const char *type;
+        const char *expected;
+    };
+    const TCase cases[] = {
+        {"2024-03-05", "yyyy-mm-dd", "date", "2024-03-05 00:00:00.000"},
+        {"05/03/2024", "dd/mm/yyyy", "date", "2024-03-05 00:00:00.000"},
+        {"03/05/2024", "mm/dd/yyyy", "date", "2024-03-05 00:00:00.000"},
+        {"20240305", "yyyymmdd", "date", "2024-03-05 00:00:00.000"},
+        {"2024-03-05 13:45:10", "yyyy-mm-dd hh24:mi:ss", "timestamp", "2024-03-05 13:45:10.000"},
+        {"2024-03-05 13:45:10.123", "yyyy-mm-dd hh24:mi:ss.fff", "timestamp", "2024-03-05 13:45:10.123"},
+        {"2024-03-05 13:45:10.123", "auto detect", "timestamp", "2024-03-05 13:45:10.123"},
+        {"2024-03-05", "auto detect", "date", "2024-03-05 00:00:00.000"},
+    };
+    QStringList sourceColumns, targetColumns, values, reads;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        sourceColumns.append(QStringLiteral("c%1 varchar(30)").arg(i));
+        targetColumns.append(QStringLiteral("c%1 %2").arg(i).arg(QString::fromLatin1(cases[i].type)));
+        values.append(u'\'' + QString::fromLatin1(cases[i].value) + u'\'');
+        reads.append((TargetIsPostgres() ? QStringLiteral("to_char(c%1, 'YYYY-MM-DD HH24:MI:SS.MS')")
+                                         : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', c%1)"))
+                         .arg(i));
+    }
+    CreateTable(Source(), QStringLiteral("src_dates"), sourceColumns.join(u','));
+    InsertRows(Source(), QStringLiteral("src_dates"), {values.join(u',')});
+    CreateTable(Target(), QStringLiteral("dst_dates"), targetColumns.join(u','));
+    TItemRun run(Source(), QStringLiteral("src_dates"), Target(), QStringLiteral("dst_dates"));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        run.Dest.AddLoadedColumn({QStringLiteral("c%1").arg(i), QString::fromLatin1(cases[i].format), {}});
+    EXPECT_EQ(run.Run(), QString());
+    EXPECT_EQ(run.Errors, QStringList());
+    const QList<QStringList> rows =
+        Target().Rows(QStringLiteral("select ") + reads.join(u',') + QStringLiteral(" from dst_dates"));
+    ASSERT_EQ(rows.size(), 1);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(rows.at(0).value(i), QString::fromLatin1(cases[i].expected))
+            << cases[i].value << " as " << cases[i].format;
+}
+
+// Number texts arrive as the numbers they stand for.
+TEST_P(ConvertItemRun, NumberTextsArriveAsTheirNumbers) {
+    struct TCase {
+        const char *value;
+        const char *type;
+        double expected;
+    };
+    const TCase cases[] = {
+        {"1,234.50", "numeric(12,2)", 1234.5},    {"(15)", "integer", 15},
+        {"-0.5", "numeric(12,2)", -0.5},          {"1e3", "float", 1000},
+        {"12345678901", "bigint", 12345678901.0},
+    };
+    QStringList sourceColumns, targetColumns, values, reads;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        sourceColumns.append(QStringLiteral("c%1 varchar(30)").arg(i));
+        targetColumns.append(QStringLiteral("c%1 %2").arg(i).arg(QString::fromLatin1(cases[i].type)));
+        values.append(u'\'' + QString::fromLatin1(cases[i].value) + u'\'');
+        reads.append(QStringLiteral("c%1").arg(i));
+    }
+    CreateTable(Source(), QStringLiteral("src_numbers"), sourceColumns.join(u','));
+    InsertRows(Source(), QStringLiteral("src_numbers"), {values.join(u',')});
+    CreateTable(Target(), QStringLiteral("dst_numbers"), targetColumns.join(u','));
+    TItemRun run(Source(), QStringLiteral("src_numbers"), Target(), QStringLiteral("dst_numbers"));
+    EXPECT_EQ(run.Run(), QString());
+    EXPECT_EQ(run.Errors, QStringList());
+    const QList<QStringList> rows =
+        Target().Rows(QStringLiteral("select ") + reads.join(u',') + QStringLiteral(" from dst_numbers"));
+    ASSERT_EQ(rows.size(), 1);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_DOUBLE_EQ(rows.at(0).value(i).toDouble(), cases[i].expected) << cases[i].value;
+}
+
 } // namespace tessaline::test
