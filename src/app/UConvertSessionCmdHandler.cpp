@@ -1,14 +1,25 @@
 #include "app/UConvertSessionCmdHandler.h"
 
 #include "app/UException.h"
+#include "session/UConvertSession.h"
+#include "session/UConvertSessionExecutor.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "session/UOutputer.h"
 
 namespace tessaline {
 
 void TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QString &logFile) {
-    // Loading and running sessions arrives with the session layer.
-    throw Exception(
-        QStringLiteral("TConvertSessionCmdHandler.RunSession: this build cannot run session files yet: ") +
-        sessionFile);
+    auto *factory = dynamic_cast<TConvertSessionObjectFactory *>(m_factory);
+    if (!factory)
+        throw Exception(
+            QStringLiteral("TConvertSessionCmdHandler.RunSession: no session object factory for ") +
+            sessionFile);
+    const std::unique_ptr<TConvertSession> session = factory->LoadSession(sessionFile);
+    const std::unique_ptr<TLogConvertOutputer> outputer = factory->NewLogOutputer(sessionFile, logFile);
+    const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
+    executor->SetSession(session.get());
+    executor->SetOutputer(outputer.get());
+    executor->Execute();
 }
 
 } // namespace tessaline

@@ -4,9 +4,11 @@
 #include "db/URttiUtil.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSession.h"
+#include "session/UConvertSessionExecutor.h"
 #include "session/UItemMapOptions.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UNToNItemMapOptions.h"
+#include "session/UOutputer.h"
 #include "session/USetOptions.h"
 
 #include <QFileInfo>
@@ -190,6 +192,17 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const
     std::unique_ptr<TConvertSession> session = NewSession(std::move(options));
     session->LoadFromFile(fileName);
     return session;
+}
+
+std::unique_ptr<TConvertSessionExecutor> TConvertSessionObjectFactory::NewExecutor(const QString &) const {
+    return std::make_unique<TConvertSessionExecutor>();
+}
+
+std::unique_ptr<TLogConvertOutputer>
+TConvertSessionObjectFactory::NewLogOutputer(const QString &, const QString &logFile) const {
+    auto outputer = std::make_unique<TLogConvertOutputer>();
+    outputer->SetLogFile(logFile);
+    return outputer;
 }
 
 } // namespace tessaline

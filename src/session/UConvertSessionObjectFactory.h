@@ -13,6 +13,8 @@
 namespace tessaline {
 
 class TConvertSession;
+class TConvertSessionExecutor;
+class TLogConvertOutputer;
 class TConvertTypeOptions;
 class TDestOptions;
 class TDestSetContainOptions;
@@ -80,6 +82,11 @@ public:
     //! The session of a file: its convert type is read from the file itself, else taken from its
     //! extension; then the session is loaded from the file.
     std::unique_ptr<TConvertSession> LoadSession(const QString &fileName) const;
+    //! The executor of a session file's run.
+    virtual std::unique_ptr<TConvertSessionExecutor> NewExecutor(const QString &fileName) const;
+    //! The command line's outputer of a session file's run, appending to the log file.
+    virtual std::unique_ptr<TLogConvertOutputer> NewLogOutputer(const QString &fileName,
+                                                                const QString &logFile) const;
 
 protected:
     virtual void RegisterSessionTypes() = 0;

@@ -1,0 +1,201 @@
+#include "session/UConvertSessionExecutor.h"
+
+#include "app/UApp.h"
+#include "app/UException.h"
+#include "app/UExceptionStat.h"
+#include "app/UFolders.h"
+#include "engine/UConvertItem.h"
+#include "engine/UConvertOptions.h"
+#include "engine/UIterativeConverter.h"
+#include "log/ULog.h"
+#include "session/UConvertSession.h"
+#include "session/UOutputer.h"
+#include "session/USetOptions.h"
+
+#include <QFile>
+
+namespace tessaline {
+
+namespace {
+
+const QString Success = QStringLiteral("Success");
+const QString Partly = QStringLiteral("Partly");
+const QString Failed = QStringLiteral("Failed");
+
+} // namespace
+
+TConvertSessionExecutor::TConvertSessionExecutor() : m_converter(std::make_unique<TGridDataConverter>()) {}
+
+TConvertSessionExecutor::~TConvertSessionExecutor() = default;
+
+void TConvertSessionExecutor::SetSession(TTaskSession *session) {
+    TSessionExecutor::SetSession(session);
+    m_convertSession = dynamic_cast<TConvertSession *>(session);
+    m_converter->SetItem(m_convertSession ? &m_convertSession->ConvertItem() : nullptr);
+}
+
+void TConvertSessionExecutor::Say(const QString &text) {
+    if (Outputer())
+        Outputer()->Output(text);
+    TLog::Global().Debug(text);
+}
+
+bool TConvertSessionExecutor::Execute() {
+    if (IsGUIMode())
+        DumpTemplate();
+    bool result = false;
+    try {
+        if (!m_convertSession)
+            throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no conversion session"));
+        m_itemCount = m_convertSession->ItemCount();
+        if (m_batchOutputer) {
+            m_batchOutputer->Reset();
+            m_batchOutputer->SetTotal(m_itemCount);
+        }
+        if (auto *outputer = dynamic_cast<TConvertOutputer *>(Outputer())) {
+            outputer->SetStatus(&m_converter->Status());
+            outputer->Attach();
+        }
+        ConvertAll();
+        result = true;
+    } catch (const std::exception &e) {
+        const QString message = ExceptionMessage(e);
+        if (Outputer())
+            Outputer()->Output(message);
+        TLog::Global().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+    }
+    TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
+    return result;
+}
+
+void TConvertSessionExecutor::DumpTemplate() {
+    if (!m_convertSession)
+        return;
+    const QString path = GetAppDataFolder(QStringLiteral("Tessaline")) + QStringLiteral("recent.") +
+                         m_convertSession->DefaultExt();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        TLog::Global().Debug(QStringLiteral("Cannot create template session file \"") + path +
+                              QStringLiteral("\": ") + file.errorString());
+        return;
+    }
+    file.write("\r\n");
+    file.close();
+    try {
+        m_convertSession->SaveParts(path);
+        QFile written(path);
+        if (written.open(QIODevice::ReadOnly))
+            TLog::Global().Debug(QString::fromLocal8Bit(written.readAll()));
+    } catch (const std::exception &e) {
+        TLog::Global().Debug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
+    }
+}
+
+void TConvertSessionExecutor::Stop() {
+    m_stopped = true;
+    m_converter->Stop();
+    if (Outputer())
+        Outputer()->Output(QStringLiteral("Stopped"));
+}
+
+void TConvertSessionExecutor::ConvertAll() {
+    const QString word = TConvertTypeOptions::PluralWord(m_convertSession->ConvertTypeOptions().SourceType());
+    m_totalRecords = 0;
+    QStringList failedItems;
+    QStringList succeededItems;
+    Say(QStringLiteral("Start Convert"));
+    int started = 0;
+    for (int i = 0; i < m_itemCount && !m_stopped; ++i) {
+        ++started;
+        QString itemName;
+        try {
+            m_convertSession->ConfigOne(i);
+            itemName = m_convertSession->GetItemDescription();
+        } catch (const std::exception &e) {
+            ReportItemException(QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) +
+                                    QLatin1Char(')'),
+                                ExceptionMessage(e));
+            if (itemName.isEmpty())
+                itemName = QStringLiteral("Item on index: ") + QString::number(i);
+            failedItems.append(itemName);
+            continue;
+        }
+        if (m_convertSession->CanConvertData()) {
+            try {
+                m_converter->Execute();
+            } catch (const std::exception &e) {
+                const QString message = ExceptionMessage(e);
+                const QString reason =
+                    m_converter->CurrentStep().isEmpty() ? message : m_converter->CurrentStep();
+                TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
+                                                        qUtf8Printable(reason), m_converter->LoopCount()));
+                ReportItemException(QStringLiteral("GridDataConverter.Execute"), message);
+                failedItems.append(itemName);
+                continue;
+            }
+        } else {
+            // Nothing is loaded for this item: its counters must not be those of the item before.
+            m_converter->Status().SetConvertedRows(0);
+            m_converter->Status().SetErrorCount(0);
+        }
+        try {
+            m_convertSession->AfterConvertOne(i);
+        } catch (const std::exception &e) {
+            TLog::Global().Debug(QString::asprintf("ConvertSession.AfterConvertOne(%d): ", i) +
+                                  ExceptionMessage(e));
+        }
+        const TConvertStatus &status = m_converter->Status();
+        m_totalRecords += status.ConvertedRows();
+        QString itemStatus = Success;
+        if (m_converter->IsStopped() || status.ErrorCount() > 0) {
+            itemStatus = Partly;
+            failedItems.append(itemName);
+        } else {
+            succeededItems.append(itemName);
+        }
+        SetItemStatus(itemStatus);
+    }
+    m_stopped = false;
+    Say(QStringLiteral("Total Convert Records: ") + QString::number(m_totalRecords));
+    Say(QStringLiteral("End Convert"));
+    if (m_itemCount > 1) {
+        const qsizetype failed = failedItems.size();
+        Say(QStringLiteral("Total ") + QString::number(m_itemCount) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Converted ") + QString::number(started) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Succeeded ") + QString::number(started - failed) + QLatin1Char(' ') + word);
+        Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
+        if (failed > 0) {
+            Say(QStringLiteral("Failed (partly) ") + word + QLatin1Char(':'));
+            for (const QString &name : failedItems)
+                Say(name);
+        }
+    }
+    if (m_batchOutputer)
+        m_batchOutputer->Finish(m_totalRecords);
+    m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);
+}
+
+void TConvertSessionExecutor::ReportItemException(const QString &place, const QString &message) {
+    if (TOutputer *outputer = Outputer()) {
+        outputer->Output(QStringLiteral("Convert Failed"));
+        outputer->Output(QStringLiteral("ConvertSessionExecutor.Convert ") + place +
+                         QStringLiteral(" Exception"));
+        outputer->Output(message);
+        if (message.trimmed() == QStringLiteral("I/O error 32"))
+            outputer->Output(QStringLiteral("Please close data file if it is opened in other application."));
+    }
+    SetItemStatus(Failed);
+    TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
+}
+
+void TConvertSessionExecutor::SetItemStatus(const QString &status) {
+    if (!m_batchOutputer)
+        return;
+    m_batchOutputer->StartItem(m_convertSession->GetItemSourceName());
+    m_batchOutputer->SetItemStatus(status);
+    if (status != Failed)
+        m_batchOutputer->SetItemRecords(m_converter->Status().ConvertedRows());
+    m_batchOutputer->SetItemDest(m_convertSession->GetItemDestName());
+}
+
+} // namespace tessaline
