@@ -1,0 +1,188 @@
+#include "session/UConvertSessionExecutor.h"
+
+#include "SessionTestSupport.h"
+#include "engine/UConvertStatus.h"
+#include "db/access/UUniQuery.h"
+#include "engine/UIterativeConverter.h"
+#include "session/UConvertSession.h"
+#include "session/UOutputer.h"
+#include "session/USetOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTableSourceOptions.h"
+
+#include <QRegularExpression>
+
+namespace tessaline {
+namespace {
+
+//! Collects what the executor outputs, and can stop the run from inside an item.
+class TRecordingOutputer : public TConvertOutputer {
+public:
+    QStringList Lines;
+    int Starts = 0;
+    int StopInItem = 0;
+    TConvertSessionExecutor *Executor = nullptr;
+
+    void Output(const QString &text) override { Lines.append(text); }
+    void OnError(TConvertStatus &) override {}
+    void OnNotice(TConvertStatus &) override {}
+    void OnStart(TConvertStatus &) override { ++Starts; }
+    void OnFinish(TConvertStatus &status) override {
+        Lines.append(QString::number(status.ConvertedRows()) + QStringLiteral(" records"));
+    }
+    void OnProgress(TConvertStatus &status) override {
+        if (Starts == StopInItem && status.ConvertedRows() == 2)
+            Executor->Stop();
+    }
+};
+
+//! Counts what a window's item grid would show.
+class TRecordingBatchOutputer : public TBatchOutputer {
+public:
+    QStringList Items;
+    void StartItem(const QString &name) override { Items.append(name); }
+    void SetItemStatus(const QString &status) override { Items.last() += QLatin1Char(':') + status; }
+    void SetItemRecords(qint64 count) override { Items.last() += QLatin1Char(':') + QString::number(count); }
+    void SetItemDest(const QString &name) override { Items.last() += QStringLiteral("->") + name; }
+    void Reset() override {}
+    void SetTotal(int) override {}
+    void Finish(qint64 total) override { Total = total; }
+    void ShowNote(const QString &) override {}
+    qint64 Total = -1;
+};
+
+class ConvertSessionExecutor : public test::SessionTest {
+protected:
+    void CreateTables(const QStringList &names) {
+        for (const QString &name : names) {
+            Run(*m_source,
+                QStringLiteral("create table %1 (id integer primary key, name varchar(20))").arg(name));
+            for (int i = 1; i <= 5; ++i)
+                Run(*m_source, QStringLiteral("insert into %1 values (%2, 'n%2')").arg(name).arg(i));
+        }
+    }
+    //! A tables-to-tables session file over the source tables into new target tables.
+    std::unique_ptr<TConvertSession> TablesSession(const QStringList &names) {
+        QStringList maps;
+        for (const QString &name : names)
+            maps.append(QStringLiteral("-1;") + name + QStringLiteral(";To Be Created"));
+        const QString file =
+            WriteFile(QStringLiteral("all.ula"),
+                      (QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\n"
+                                      "SourceType=TableSet\r\nDestType=TableSet\r\n"
+                                      "SelectedItems=") +
+                       names.join(QLatin1Char(',')) + QStringLiteral("\r\nLoadType=Append\r\nTableMaps=") +
+                       maps.join(QLatin1Char('|')) + QStringLiteral("\r\n"))
+                          .toUtf8());
+        return m_factory.LoadSession(file);
+    }
+    int TargetRows(const QString &table) {
+        TUniQuery query(m_dest->GetConnection());
+        query.SetSQL(QStringLiteral("select count(*) from ") + table);
+        query.Open();
+        return query.Fields(0).AsString().toInt();
+    }
+    static QStringList From(const QStringList &lines, const QString &first) {
+        return lines.mid(lines.indexOf(first));
+    }
+};
+
+TEST_F(ConvertSessionExecutor, AFailingItemStaysInsideItAndTheSummaryCountsIt) {
+    CreateTables({QStringLiteral("a"), QStringLiteral("b")});
+    const auto session = TablesSession({QStringLiteral("a"), QStringLiteral("missing"), QStringLiteral("b")});
+    TConvertSessionExecutor executor;
+    TRecordingOutputer outputer;
+    TRecordingBatchOutputer batch;
+    executor.SetSession(session.get());
+    executor.SetOutputer(&outputer);
+    executor.SetBatchOutputer(&batch);
+    ASSERT_TRUE(executor.Execute());
+
+    EXPECT_EQ(outputer.Lines.first(), QStringLiteral("Start Convert"));
+    const qsizetype failed = outputer.Lines.indexOf(QStringLiteral("Convert Failed"));
+    ASSERT_GE(failed, 0) << outputer.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(outputer.Lines.at(failed + 1),
+              QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"));
+    EXPECT_EQ(From(outputer.Lines, QStringLiteral("Total Convert Records: 10")),
+              (QStringList{"Total Convert Records: 10", "End Convert", "Total 3 tables", "Converted 3 tables",
+                           "Succeeded 2 tables", "Failed (partly) 1 tables",
+                           "Failed (partly) tables:", "Item on index: 1"}));
+    EXPECT_EQ(TargetRows(QStringLiteral("a")), 5);
+    EXPECT_EQ(TargetRows(QStringLiteral("b")), 5);
+    EXPECT_EQ(executor.TotalRecords(), 10);
+    ASSERT_EQ(batch.Items.size(), 3);
+    EXPECT_TRUE(batch.Items.at(0).startsWith(QStringLiteral("a:Success:5->")))
+        << batch.Items.at(0).toStdString();
+    EXPECT_TRUE(batch.Items.at(1).contains(QStringLiteral(":Failed->"))) << batch.Items.at(1).toStdString();
+    EXPECT_EQ(batch.Total, 10);
+}
+
+TEST_F(ConvertSessionExecutor, StopEndsTheItemPartlyAndStartsNoOther) {
+    const QStringList names = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
+                               QStringLiteral("t4"), QStringLiteral("t5")};
+    CreateTables(names);
+    const auto session = TablesSession(names);
+    TConvertSessionExecutor executor;
+    TRecordingOutputer outputer;
+    outputer.Executor = &executor;
+    outputer.StopInItem = 2;
+    executor.SetSession(session.get());
+    executor.SetOutputer(&outputer);
+    ASSERT_TRUE(executor.Execute());
+
+    EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Stopped")));
+    EXPECT_EQ(outputer.Starts, 2);
+    EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Converted 2 tables")))
+        << outputer.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Succeeded 1 tables")));
+    EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Failed (partly) 1 tables")));
+    EXPECT_EQ(TargetRows(QStringLiteral("t1")), 5);
+    // The stop flag is cleared, so the executor can run again.
+    outputer.StopInItem = 0;
+    outputer.Lines.clear();
+    ASSERT_TRUE(executor.Execute());
+    EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Converted 5 tables")));
+}
+
+TEST_F(ConvertSessionExecutor, OneItemHasNoSummaryAndStructOnlyLoadsNothing) {
+    CreateTables({QStringLiteral("src")});
+    Run(*m_dest, QStringLiteral("create table dst (id integer primary key, name varchar(20))"));
+    const QString file =
+        WriteFile(QStringLiteral("one.uld"),
+                  "[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                  "SourceTable=src\r\nDestTable=dst\r\nLoadType=0\r\n");
+    for (const bool structOnly : {true, false}) {
+        const auto loaded = m_factory.LoadSession(file);
+        if (structOnly)
+            dynamic_cast<TTableDestOptions &>(loaded->DestSetOptions().DestOptions())
+                .SetLoadType(QStringLiteral("Struct Only"));
+        TConvertSessionExecutor executor;
+        TRecordingOutputer outputer;
+        TRecordingBatchOutputer batch;
+        executor.SetSession(loaded.get());
+        executor.SetOutputer(&outputer);
+        executor.SetBatchOutputer(&batch);
+        ASSERT_TRUE(executor.Execute());
+        const int rows = structOnly ? 0 : 5;
+        EXPECT_EQ(outputer.Lines.last(), QStringLiteral("End Convert")) << structOnly;
+        EXPECT_EQ(outputer.Lines.at(outputer.Lines.size() - 2),
+                  QStringLiteral("Total Convert Records: ") + QString::number(rows));
+        EXPECT_EQ(outputer.Starts, structOnly ? 0 : 1);
+        ASSERT_EQ(batch.Items.size(), 1);
+        EXPECT_TRUE(batch.Items.at(0).contains(QStringLiteral(":Success:") + QString::number(rows)))
+            << batch.Items.at(0).toStdString();
+        EXPECT_EQ(TargetRows(QStringLiteral("dst")), rows);
+    }
+}
+
+TEST_F(ConvertSessionExecutor, AFailureOutsideTheItemsEndsTheRunWithFalse) {
+    TConvertSessionExecutor executor;
+    TRecordingOutputer outputer;
+    executor.SetOutputer(&outputer);
+    EXPECT_FALSE(executor.Execute());
+    ASSERT_EQ(outputer.Lines.size(), 1);
+    EXPECT_TRUE(outputer.Lines.first().startsWith(QStringLiteral("TConvertSessionExecutor.Execute")));
+}
+
+} // namespace
+} // namespace tessaline
