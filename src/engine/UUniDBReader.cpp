@@ -85,8 +85,9 @@ TUniDBReader::~TUniDBReader() {
 std::unique_ptr<TUniQuery> TUniDBReader::NewQuery(const TUniQuery *old) const {
     auto query = std::make_unique<TUniQuery>(m_connection);
     query->SetTrimFixedChar(false);
-    query->SetFetchRows(DefaultFetchRows);
     query->SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
+    // The new query reads with the read buffer the old one was given.
+    query->SetFetchRows(old ? old->FetchRows() : DefaultFetchRows);
     if (old)
         query->SetQueryRecCount(old->QueryRecCount());
     return query;

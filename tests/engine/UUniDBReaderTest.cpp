@@ -205,3 +205,22 @@ TEST(UniDBReaderOnSqlite, StatementsWithVariablesReadBidirectionallyAndFetchRows
         EXPECT_EQ(reader.GetFetchRows(), rows >= 1 && rows <= 65535 ? rows : 50) << rows;
     }
 }
+
+TEST(UniDBReaderOnSqlite, OpenReadsWithTheReadBufferItWasGiven) {
+    TReaderSide side = SqliteSide();
+    CreateTenRows(side);
+    TUniDBReader &reader = *side.reader;
+    reader.SetSourceKind(QStringLiteral("Table"));
+    reader.SetSql(QStringLiteral("select N from Ten order by N"));
+    // A buffer of 3 ends its last fetch inside the table, one of 1000 reads it in one fetch.
+    for (const int rows : {1, 3, 1000}) {
+        reader.SetFetchRows(rows);
+        reader.OpenFirst(2);
+        reader.Close();
+        const QList<QStringList> read = side.ReadAll();
+        EXPECT_EQ(reader.Query().FetchRows(), rows);
+        ASSERT_EQ(read.size(), 10) << rows;
+        EXPECT_EQ(read.last(), QStringList({"10"})) << rows;
+        reader.Close();
+    }
+}
