@@ -144,6 +144,7 @@ void TSourceOptions::PrepareConvert() {
         m_selectedColumnNames = m_columnNames;
     }
     m_tableStruct->SetFieldNames(m_selectedColumnNames);
+    BeforeOpenReader();
     m_dataReader->Open();
 }
 

@@ -113,7 +113,7 @@ public:
     void PrepareConvert();
     //! The reader of the selected columns: the source's reader when every column is selected,
     //! else a column subset over it (owned here, valid until the next call).
-    TDataReader *DataReader();
+    virtual TDataReader *DataReader();
     //! Column names and at most SampleRowCount rows; the reader is closed again.
     void ReadSample();
     //! Position among ColumnNames without regard to case, -1 when absent.
@@ -128,6 +128,8 @@ public:
 protected:
     //! The leaf's own preparation before sampling (its reader's statement, its structure).
     virtual void PrepareSource() {}
+    //! The leaf's last word before the reader opens for the rows, with the selection settled.
+    virtual void BeforeOpenReader() {}
     virtual QString GetSourceDescription() const { return {}; }
     TDataReader *SourceReader() const { return m_dataReader.get(); }
     void SetDataReader(std::unique_ptr<TDataReader> reader);

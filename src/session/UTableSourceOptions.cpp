@@ -84,9 +84,30 @@ void TTableSourceOptions::PrepareReader() {
     reader.SetSourceKind(QStringLiteral("Table"));
     reader.SetSchemaName(Schema());
     reader.SetTableName(TableName());
-    // The rows are read with every column; the columns not selected are left out by the column
-    // subset over the reader, which also serves the sample.
+    // The sample is read with every column; the rows then with the selected ones (BeforeOpenReader).
     reader.SetSql(GetSampleSql());
+}
+
+QString TTableSourceOptions::GetConvertSql() const {
+    QStringList names = SelectedColumnNames();
+    if (names.isEmpty()) {
+        for (int position : SelectedColumns())
+            names.append(ColumnNames().value(position));
+    }
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (const QString &name : names)
+        quoted.append(Helper().QuoteName(name.trimmed()));
+    return QStringLiteral("select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+           GetQualifiedName();
+}
+
+void TTableSourceOptions::BeforeOpenReader() {
+    Reader().SetSql(GetConvertSql());
+}
+
+TDataReader *TTableSourceOptions::DataReader() {
+    return SourceReader();
 }
 
 void TTableSourceOptions::PrepareSource() {

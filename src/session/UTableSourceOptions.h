@@ -35,6 +35,10 @@ public:
     void PrepareReader();
     //! "select * from " + the quoted qualified table name.
     QString GetSampleSql() const;
+    //! "select " + the selected columns, each quoted, joined by "," + " from " + the qualified name.
+    QString GetConvertSql() const;
+    //! The columns are chosen by the statement, so the reader serves them as they are.
+    TDataReader *DataReader() override;
     //! The quoted trimmed table, behind the quoted trimmed schema and "." when there is a schema.
     QString GetQualifiedName() const;
 
@@ -50,6 +54,7 @@ public:
 
 protected:
     void PrepareSource() override;
+    void BeforeOpenReader() override;
     QString GetSourceDescription() const override;
 
 private:

@@ -7,4 +7,5 @@ tessaline_add_tests(session_tests SOURCES
     UNToNItemMapOptionsTest.cpp
     UQuerySourceOptionsTest.cpp
     UTableDestOptionsTest.cpp
+    UTableSourceOptionsTest.cpp
 )

@@ -1,0 +1,42 @@
+#include "session/UTableSourceOptions.h"
+
+#include "SessionTestSupport.h"
+#include "engine/UUniDBReader.h"
+
+namespace tessaline {
+namespace {
+
+using TableSourceOptions = test::SessionTest;
+
+TEST_F(TableSourceOptions, RowsAreReadWithTheSelectedColumnsOnly) {
+    Run(*m_source,
+        QStringLiteral("create table docs (id integer primary key, title varchar(20), body blob)"));
+    Run(*m_source, QStringLiteral("insert into docs values (1, 'a', x'00ff')"));
+    const struct {
+        QList<int> Positions;
+        QStringList Names;
+        const char *Sql;
+    } cases[] = {
+        {{1, 0}, {"title", "id"}, "select \"title\",\"id\" from \"docs\""},
+        {{0, 1}, {}, "select \"id\",\"title\" from \"docs\""},
+        {{}, {}, "select \"id\",\"title\",\"body\" from \"docs\""},
+    };
+    for (const auto &c : cases) {
+        TTableSourceOptions source;
+        source.SetTableName(QStringLiteral("docs"));
+        source.SetSelectedColumns(c.Positions);
+        source.SetSelectedColumnNames(c.Names);
+        source.PrepareConvert();
+        TDataReader *reader = source.DataReader();
+        auto *dbReader = dynamic_cast<TUniDBReader *>(reader);
+        ASSERT_NE(dbReader, nullptr) << c.Sql;
+        EXPECT_EQ(dbReader->Sql(), QString::fromLatin1(c.Sql));
+        const int expected = c.Positions.isEmpty() ? 3 : 2;
+        ASSERT_EQ(reader->GetFieldCount(), expected) << c.Sql;
+        EXPECT_EQ(reader->GetValue(0), c.Positions.value(0) == 1 ? QStringLiteral("a") : QStringLiteral("1"));
+        reader->Close();
+    }
+}
+
+} // namespace
+} // namespace tessaline
