@@ -202,10 +202,12 @@ QString DateFieldToText(TFieldType type, const TUniTimeStamp &value, const QStri
     switch (type) {
     case ftDate:
         return StampDate(value);
+    // A date-time or time of a server that keeps fractions keeps them: dropping them would lose data.
     case ftTime:
-        return StampTime(value);
+        return StampTime(value) + (value.Fraction != 0 ? StampFraction(value) : QString());
     case ftDateTime:
-        return StampDate(value) + u' ' + StampTime(value);
+        return StampDate(value) + u' ' + StampTime(value) +
+               (value.Fraction != 0 ? StampFraction(value) : QString());
     case ftTimeStamp:
         return StampDate(value) + u' ' + StampTime(value) + StampFraction(value);
     case ftTimeStampOffset:

@@ -13,6 +13,16 @@ namespace tessaline {
 
 namespace {
 
+// Readers hand binary values on as one character per byte (Latin-1), so that every byte survives
+// as text; a value with a wider character came from text and is stored as its UTF-8 bytes.
+QByteArray BinaryValueBytes(const QString &value) {
+    for (const QChar c : value) {
+        if (c.unicode() > 0xFF)
+            return value.toUtf8();
+    }
+    return value.toLatin1();
+}
+
 const QString OneByOne = QStringLiteral("one_by_one");
 const QString Loader = QStringLiteral("loader");
 const QString BatchOperate = QStringLiteral("batch_operate");
@@ -132,7 +142,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
         p.SetAsString(value);
         return;
     case TKind::Blob:
-        p.SetAsBlob(value.toLocal8Bit(), c.Type);
+        p.SetAsBlob(BinaryValueBytes(value), c.Type);
         return;
     case TKind::Boolean: {
         if (value.isEmpty() || value.toUpper() == QLatin1String("N/A")) {

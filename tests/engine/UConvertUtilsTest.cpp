@@ -72,7 +72,11 @@ TEST(ConvertUtils, DateFieldsHaveOneCanonicalText) {
     const std::vector<TCase> cases = {
         {ftDate, 0, 0, "2020-01-02"},
         {ftTime, 0, 0, "03:04:05"},
-        {ftDateTime, 500000000, 0, "2020-01-02 03:04:05"},
+        {ftDateTime, 0, 0, "2020-01-02 03:04:05"},
+        // Fractions of date-times and times are kept: dropping them would lose data.
+        {ftDateTime, 500000000, 0, "2020-01-02 03:04:05.5"},
+        {ftDateTime, 129000000, 0, "2020-01-02 03:04:05.129"},
+        {ftTime, 250000000, 0, "03:04:05.25"},
         {ftTimeStamp, 500000000, 0, "2020-01-02 03:04:05.5"},
         {ftTimeStamp, 123456789, 0, "2020-01-02 03:04:05.123456789"},
         // A fraction is a decimal fraction of the second: five nanoseconds are not half a second.

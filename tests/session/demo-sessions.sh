@@ -56,9 +56,10 @@ compare "customer_list values" "select count(*) from customer_list t join s.cust
 compare "order_totals values" "select count(*) from order_totals t join (select order_id, count(*) as n,
     round(sum(quantity * unit_price * (1 - coalesce(discount, 0))), 2) as net from s.order_lines
     group by order_id) l using (order_id) where t.line_count <> l.n or abs(t.net_total - l.net) > 0.005"
-compare "created customers keep text values" "select count(*) from customers t
+compare "created customers keep text and binary values" "select count(*) from customers t
     join s.customers c using (customer_id) where t.name is not c.name or t.note is not c.note
-    or t.city is not c.city"
+    or t.city is not c.city or t.photo is not c.photo
+    or julianday(t.last_login) is not julianday(c.last_login)"
 compare "created products keep 64-bit values" "select count(*) from products t join s.products p
     using (product_id) where t.barcode is not p.barcode or t.sku is not p.sku"
 
