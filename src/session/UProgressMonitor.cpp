@@ -1,5 +1,7 @@
 #include "session/UProgressMonitor.h"
 
+#include "engine/UConvertUtils.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -29,9 +31,7 @@ qint64 TGUIProgressMonitor::StepForTotal(qint64 total) {
 }
 
 QString TGUIProgressMonitor::FormatSpan(qint64 milliseconds) {
-    // Rounding the seconds first keeps "00:00:60" from appearing.
-    const qint64 seconds = (std::max<qint64>(0, milliseconds) + 500) / 1000;
-    return QString::asprintf("%.2lld:%.2lld:%.2lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return FormatElapsed(std::max<qint64>(0, milliseconds));
 }
 
 void TGUIProgressMonitor::SetMax(qint64 total) {
@@ -56,9 +56,7 @@ void TGUIProgressMonitor::Progress(qint64 count) {
     const QString totalText =
         m_unknownTotal ? QStringLiteral("> ") + QString::number(count) : QString::number(m_total);
     const qint64 elapsed = Now() - m_startTime;
-    qint64 remaining = 0;
-    if (count != 0 && m_total != 0 && !m_unknownTotal)
-        remaining = qint64(double(elapsed) / (double(count) / double(m_total))) - elapsed;
+    const qint64 remaining = m_unknownTotal ? 0 : qint64(EstimateRemaining(count, m_total, double(elapsed)));
     m_display.InfoText = QString::number(count) + QLatin1Char(' ') + m_unit + QStringLiteral(" / ") +
                          totalText + QLatin1Char(' ') + m_unit + QStringLiteral("    Elapsed: ") +
                          FormatSpan(elapsed) + QStringLiteral("    Remaining: ") + FormatSpan(remaining);
