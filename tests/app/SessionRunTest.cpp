@@ -1,13 +1,5 @@
 #include "SessionRunSupport.h"
-#include "app/UFolders.h"
-#include "session/UItemMapOptions.h"
 #include "session/ULogonBatchFileCreator.h"
-#include "session/UNItemSetOptions.h"
-#include "session/UNToNItemMapOptions.h"
-#include "session/UQuerySourceOptions.h"
-#include "session/USetOptions.h"
-#include "session/UTableDestOptions.h"
-#include "session/UTableSourceOptions.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -146,5 +138,130 @@ TEST_F(SessionRun, EachSessionTypeConvertsExactlyItsRows) {
         EXPECT_EQ(RecordLines(lines), c.records);
         for (const auto &[sql, rows] : c.tables)
             EXPECT_EQ(m_target->Rows(sql), rows) << sql.toStdString();
+    }
+}
+
+// Both sides from the command line's keys: one SQLite file is source and target.
+TEST_F(SessionRun, LogonsFromTheCommandLineKeys) {
+    const QString file = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("copy")),
+                                       m_folder, QStringLiteral("job"), false);
+    m_source->Run(QStringLiteral("create table copy (id integer, name varchar(20), born date)"));
+    const QStringList lines =
+        Run(QStringList{QStringLiteral("source_kind=SQLite"), QStringLiteral("target_kind=sqlite"),
+                        QStringLiteral("session=") + file} +
+            m_source->CmdKeys());
+    EXPECT_EQ(Outline(lines),
+              QStringList({file, QStringLiteral("Start Convert"), QStringLiteral("Total Convert Records: 3"),
+                           QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_source->Rows(QStringLiteral("select * from copy order by id")), Customers);
+    EXPECT_EQ(m_target->Tables(), QStringList({"clients", "orders_copy"})) << "the target file was used";
+}
+
+TEST_F(SessionRun, WorkspaceRunsItsSessionsInListOrder) {
+    const QString table = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
+                                        m_folder, QStringLiteral("table"));
+    const QString query =
+        m_files->Save(*m_files->QueryToTable(QStringLiteral("select 100 as id, 'query' as name"),
+                                             QStringLiteral("clients"), Columns.mid(0, 2)),
+                      m_folder, QStringLiteral("query"), false);
+    const QString list = m_folder + QStringLiteral("/nightly.txt");
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((query + QStringLiteral("\n") + table + QStringLiteral("\n")).toUtf8());
+    file.close();
+
+    const QStringList lines = Run({QStringLiteral("workspace=") + list, QStringLiteral("session=") + table});
+    EXPECT_EQ(
+        Outline(lines),
+        QStringList({list, query, QStringLiteral("Start Convert"), QStringLiteral("Total Convert Records: 1"),
+                     QStringLiteral("End Convert"), table, QStringLiteral("Start Convert"),
+                     QStringLiteral("Total Convert Records: 3"), QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by rowid")),
+              QStringList{QStringLiteral("100|query|<null>")} + Customers);
+}
+
+TEST_F(SessionRun, BatchFileRunsTheSessionUnattended) {
+    const QString folder = m_folder + QStringLiteral("/night jobs $HOME");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString session =
+        m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")), folder,
+                      QStringLiteral("a b"), false);
+    TLogonBatchOptions options(&m_source->Option(), &m_target->Option());
+    options.SetProgramFile(Program);
+    options.SetSessionFile(session);
+    options.SetLogFile(folder + QStringLiteral("/a b.log"));
+    options.SetBatchFile(folder + QStringLiteral("/run.sh"));
+    options.Create();
+
+    EXPECT_EQ(QProcess::execute(options.BatchFile(), {}), 0);
+    const QStringList lines = LogLines(options.LogFile());
+    EXPECT_EQ(Outline(lines),
+              QStringList({session, QStringLiteral("Start Convert"),
+                           QStringLiteral("Total Convert Records: 3"), QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")), Customers);
+}
+
+// A failing item is reported with its cause and counted; the other items still convert.
+TEST_F(SessionRun, FailuresStayInsideTheirItem) {
+    const QString many =
+        m_files->Save(*TablesToTables({{true, QStringLiteral("customers"), TItemMapItem::ToBeCreated},
+                                       {true, QStringLiteral("ghost"), TItemMapItem::ToBeCreated},
+                                       {true, QStringLiteral("orders"), QStringLiteral("orders_copy")}},
+                                      {{QStringLiteral("orders"), OrdersFields}}),
+                      m_folder, QStringLiteral("many"));
+    QStringList lines = Run({QStringLiteral("session=") + many});
+    EXPECT_EQ(
+        Outline(lines),
+        QStringList({many, QStringLiteral("Start Convert"), QStringLiteral("Convert Failed"),
+                     QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"),
+                     QStringLiteral("no such table: ghost (1)"), QStringLiteral("Total Convert Records: 5"),
+                     QStringLiteral("End Convert")}) +
+            Summary(3, 2, {QStringLiteral("Item on index: 1")}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from customers order by id")), Customers);
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from orders_copy order by id")),
+              QStringList({QStringLiteral("10|5.5"), QStringLiteral("11|7.25")}));
+    EXPECT_FALSE(m_target->Tables().contains(QStringLiteral("ghost")));
+
+    const QString one = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("nowhere")),
+                                      m_folder, QStringLiteral("one"));
+    lines = Run({QStringLiteral("session=") + one});
+    EXPECT_EQ(
+        Outline(lines),
+        QStringList({one, QStringLiteral("Start Convert"), QStringLiteral("Convert Failed"),
+                     QStringLiteral("ConvertSessionExecutor.Convert GridDataConverter.Execute Exception"),
+                     QStringLiteral("no such table: nowhere (1)"), QStringLiteral("Total Convert Records: 0"),
+                     QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+}
+
+// Files that cannot run say why, and nothing is written.
+TEST_F(SessionRun, SessionFilesThatCannotRun) {
+    const QString broken =
+        m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")), m_folder,
+                      QStringLiteral("broken"));
+    TMyIniFile ini(broken);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("DestFields"), QStringLiteral("id;;;|name"));
+    const QString other = m_folder + QStringLiteral("/job.txt");
+    ASSERT_TRUE(
+        QFile::copy(m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
+                                  m_folder, QStringLiteral("good")),
+                    other));
+    const struct {
+        QString file;
+        QStringList expected;
+    } cases[] = {
+        {broken,
+         {QStringLiteral("[info]\t") + broken,
+          QStringLiteral("[error]\tTTableDestOptions.LoadFromFile, Parse Fields Error.")}},
+        {other,
+         {QStringLiteral("[info]\t") + other, QStringLiteral("[error]\tinvalid session file: ") + other}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Run({QStringLiteral("session=") + c.file}), c.expected);
+        EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")), QStringList{"0"});
     }
 }
