@@ -99,6 +99,9 @@ TParamClass ClassOf(const TUniParamValue &value, const TUniProvider &provider) {
         return c;
     if (c == TParamClass::Text && value.AsString().size() > provider.LongTextLength())
         return TParamClass::LongText;
+    if (c == TParamClass::LongText && provider.InlineShortLongText() &&
+        value.AsString().size() <= provider.LongTextLength())
+        return TParamClass::Text;
     if (c == TParamClass::Bytes && value.AsBytes().size() > MaxBytesLength)
         return TParamClass::LongBytes;
     return c;
@@ -161,6 +164,7 @@ void TParamBuffer::Reset() {
     m_boundRow = -1;
     m_hasLongData = false;
     m_rowSelected = false;
+    ++m_generation;
 }
 
 void TParamBuffer::Bind(SQLHSTMT statement, const TUniParams &params, const std::vector<int> &positions,
@@ -207,8 +211,12 @@ void TParamBuffer::Bind(SQLHSTMT statement, const TUniParams &params, const std:
                 break;
             }
         }
-        if (!any)
+        if (!any) {
             allNarrow = param.DataType() == ftString || param.DataType() == ftMemo;
+            // NULLs alone need no pieces at execution.
+            if (cls == TParamClass::LongText && provider.InlineShortLongText())
+                cls = TParamClass::Text;
+        }
         const bool narrow = allNarrow && provider.NarrowStringParameters();
         // Keep an earlier capacity that still serves, so that a statement run row after row is
         // bound once.
@@ -291,6 +299,7 @@ void TParamBuffer::Bind(SQLHSTMT statement, const TUniParams &params, const std:
     m_rowSize = rowSize;
     m_hasLongData = longData;
     if (rebind) {
+        ++m_generation;
         m_boundTo = SQL_NULL_HSTMT;
         CheckOdbc(SQLFreeStmt(statement, SQL_RESET_PARAMS), SQL_HANDLE_STMT, statement);
         CheckOdbc(SQLSetStmtAttrW(statement, SQL_ATTR_PARAM_BIND_TYPE,
@@ -411,6 +420,22 @@ void TParamBuffer::BindRow(SQLHSTMT statement, int row) {
                   SQL_HANDLE_STMT, statement);
     }
     m_boundRow = row;
+}
+
+void TParamBuffer::BindRows(SQLHSTMT statement, int first, int count) {
+    const std::size_t perRow = m_positions.size();
+    for (int r = 0; r < count; ++r) {
+        char *base = m_buffer.data() + std::size_t(first + r) * std::size_t(m_rowSize);
+        for (std::size_t p = 0; p < perRow; ++p) {
+            const TSlot &slot = m_slots[std::size_t(m_positions[p])];
+            const auto number = SQLUSMALLINT(std::size_t(r) * perRow + p + 1);
+            CheckOdbc(SQLBindParameter(statement, number, SQL_PARAM_INPUT, slot.CType, slot.SqlType,
+                                       slot.ColumnSize, slot.Digits, base + slot.ValueOffset,
+                                       slot.ElementSize,
+                                       reinterpret_cast<SQLLEN *>(base + slot.IndicatorOffset)),
+                      SQL_HANDLE_STMT, statement);
+        }
+    }
 }
 
 void TParamBuffer::SelectAll(SQLHSTMT statement, SQLUSMALLINT *statuses, SQLULEN *processed) {

@@ -31,6 +31,12 @@ public:
     //! Answers the driver's requests for long data of the row after SQLExecute returned
     //! SQL_NEED_DATA; returns the execution's final return code.
     SQLRETURN SendLongData(SQLHSTMT statement, SQLRETURN rc, const TUniParams &params, int row);
+    //! Binds the "?"s of another statement that repeats this statement's parameters once per row
+    //! to rows first .. first+count-1, to run them in one execution of one row.
+    void BindRows(SQLHSTMT statement, int first, int count);
+    //! Changes whenever the layout or the place of the rows changes: rows bound by BindRows stay
+    //! valid while it stays the same.
+    quint64 Generation() const { return m_generation; }
     //! Forgets the binding (after the statement was freed or prepared anew).
     void Reset();
 
@@ -65,6 +71,7 @@ private:
     // Whether the statement is set to run one row (its attributes need not be set again).
     bool m_rowSelected = false;
     SQLHSTMT m_selectedOn = SQL_NULL_HSTMT;
+    quint64 m_generation = 0;
 };
 
 } // namespace tessaline

@@ -194,4 +194,72 @@ TParamSql ParseParamSql(const QString &sql, TScriptDialect dialect, bool replace
     return TParamScanner(sql, dialect, replace).Run();
 }
 
+bool SplitInsertValues(const QString &sql, QString &head, QString &row) {
+    const qsizetype size = sql.size();
+    qsizetype valuesEnd = -1;
+    qsizetype rowStart = -1;
+    qsizetype rowEnd = -1;
+    qsizetype firstMark = -1;
+    qsizetype lastMark = -1;
+    int depth = 0;
+    QString firstWord;
+    for (qsizetype pos = 0; pos < size; ++pos) {
+        const QChar c = sql[pos];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside stands for itself: it reads as the end and a new start.
+            // A backslash may escape the quote (E'...' strings): such texts are not split.
+            const qsizetype close = sql.indexOf(c, pos + 1);
+            if (close < 0 || QStringView(sql).mid(pos, close - pos).contains(u'\\'))
+                return false;
+            pos = close;
+            continue;
+        }
+        const QChar next = pos + 1 < size ? sql[pos + 1] : QChar();
+        if (c == u'\\' || c == u'$' || c == u'[' || c == u'`' || (c == u'-' && next == u'-') ||
+            (c == u'/' && next == u'*'))
+            return false;
+        if (c == u'?') {
+            if (firstMark < 0)
+                firstMark = pos;
+            lastMark = pos;
+        } else if (c == u'(') {
+            if (depth == 0 && rowStart < 0 && valuesEnd >= 0)
+                rowStart = pos;
+            ++depth;
+        } else if (c == u')') {
+            if (--depth < 0)
+                return false;
+            if (depth == 0 && rowStart >= 0 && rowEnd < 0)
+                rowEnd = pos + 1;
+        } else if (c.isLetter() && (pos == 0 || !IsWordChar(sql[pos - 1]))) {
+            qsizetype end = pos;
+            while (end < size && IsWordChar(sql[end]))
+                ++end;
+            const QStringView word = QStringView(sql).mid(pos, end - pos);
+            if (firstWord.isNull())
+                firstWord = word.toString().toLower();
+            if (depth == 0 && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0) {
+                // Only the last VALUES at the outer level counts; anything after its row spoils it.
+                valuesEnd = end;
+                rowStart = -1;
+                rowEnd = -1;
+            } else if (depth == 0 && rowEnd >= 0) {
+                return false;
+            }
+            pos = end - 1;
+        } else if (depth == 0 && rowEnd >= 0 && !c.isSpace() && c != u';') {
+            return false;
+        }
+    }
+    if (firstWord != QLatin1String("insert") || depth != 0 || rowEnd < 0 || firstMark < rowStart ||
+        lastMark > rowEnd)
+        return false;
+    // Blanks only between VALUES and its row.
+    if (!QStringView(sql).mid(valuesEnd, rowStart - valuesEnd).trimmed().isEmpty())
+        return false;
+    head = sql.left(valuesEnd) + u' ';
+    row = sql.mid(rowStart, rowEnd - rowStart);
+    return true;
+}
+
 } // namespace tessaline

@@ -25,6 +25,10 @@ public:
     // Types without a declared length are reported at the driver's default size.
     bool TrustsColumnSizes() const override { return false; }
     int MaxFractionDigits() const override { return 6; }
+    // The driver sends an array as one INSERT per row in one round trip: the server still parses,
+    // plans and runs each of them.
+    int MultiRowInsertRows() const override { return 100; }
+    bool InlineShortLongText() const override { return true; }
     TFieldType FieldTypeOf(const TColumnDescription &column) const override;
 };
 

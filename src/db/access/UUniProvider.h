@@ -80,6 +80,14 @@ public:
     //! Whether long parameters are declared as a variable type of unlimited size (SQL Server's
     //! "max" types) instead of the ODBC long types.
     virtual bool LongParametersAsMaxTypes() const { return false; }
+    //! Rows of a parameter array that an INSERT of one VALUES row sends as one statement with that
+    //! many rows (prepared once), for drivers that would run the array as one statement per row;
+    //! 0 leaves arrays to the driver.
+    virtual int MultiRowInsertRows() const { return 0; }
+    //! Whether long text (memo types) of up to LongTextLength characters may travel in the
+    //! parameter buffer as other text does, instead of in pieces at execution, which makes arrays
+    //! run row by row: for servers whose text types take any length alike.
+    virtual bool InlineShortLongText() const { return false; }
 
     //! The field type of a result column.
     virtual TFieldType FieldTypeOf(const TColumnDescription &column) const;

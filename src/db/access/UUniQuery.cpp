@@ -28,6 +28,17 @@ QString WithoutTrailingSemicolons(QString sql) {
 
 } // namespace
 
+// One statement that inserts several rows of the parameter arrays at once.
+struct TMultiRowStatement {
+    TOdbcHandle Statement;
+    int Rows = 0;
+    int BoundFirst = -1;
+    quint64 BoundGeneration = 0;
+};
+
+// Parameters of one statement at most: PostgreSQL's protocol counts them in 16 bits.
+constexpr int MaxMultiRowParams = 30000;
+
 struct TUniQuery::TImpl {
     TOdbcHandle Statement;
     TParamBuffer Buffer;
@@ -36,6 +47,12 @@ struct TUniQuery::TImpl {
     std::vector<SQLUSMALLINT> Statuses;
     SQLULEN Processed = 0;
     qint64 DriverCount = -1;
+    // Whether the statement is an INSERT that can go as multi-row statements: -1 not known yet.
+    int MultiRowState = -1;
+    QString MultiRowHead;
+    QString MultiRowRow;
+    // One per chunk of an array: each stays prepared and bound to its rows from one array to the next.
+    std::vector<std::unique_ptr<TMultiRowStatement>> MultiRow;
 
     SQLHSTMT Handle() const { return Statement.Get(); }
 };
@@ -54,6 +71,7 @@ void TUniQuery::SetConnection(TUniConnection *connection) {
         return;
     Unprepare();
     TUniDataSet::SetConnection(connection);
+    ResetMultiRow();
     m_impl->Statement.Free();
     m_impl->Buffer.Reset();
     m_impl->ParsedValid = false;
@@ -64,6 +82,7 @@ void TUniQuery::SetSQL(const QString &sql) {
     Unprepare();
     m_sql = sql;
     m_impl->ParsedValid = false;
+    ResetMultiRow();
     ParseIfNeeded();
 }
 
@@ -73,6 +92,7 @@ void TUniQuery::SetParamCheck(bool check) {
     Unprepare();
     m_paramCheck = check;
     m_impl->ParsedValid = false;
+    ResetMultiRow();
     ParseIfNeeded();
 }
 
@@ -103,6 +123,7 @@ void TUniQuery::EnsureStatement() {
     if (!connection)
         throw Exception(QStringLiteral("TUniQuery: no connection"));
     if (!connection->Connected()) {
+        ResetMultiRow();
         m_impl->Statement.Free();
         m_impl->Buffer.Reset();
         m_prepared = false;
@@ -134,6 +155,7 @@ void TUniQuery::Unprepare() {
         return;
     Close();
     // A new handle is the one sure way to drop a prepared plan with every driver.
+    ResetMultiRow();
     m_impl->Statement.Free();
     m_impl->Buffer.Reset();
     m_prepared = false;
@@ -151,6 +173,7 @@ void TUniQuery::Close() {
 
 void TUniQuery::ReleaseHandles() {
     Close();
+    ResetMultiRow();
     m_impl->Statement.Free();
     m_impl->Buffer.Reset();
     m_prepared = false;
@@ -291,8 +314,11 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
     if (ownTransaction)
         connection->StartTransaction();
     try {
+        const int chunk = MultiRowChunk(rows);
         if (rows == 1 || m_impl->Buffer.HasLongData()) {
-            result = ExecuteRowByRow(rows);
+            result = ExecuteRowByRow(0, rows);
+        } else if (chunk > 1) {
+            result = ExecuteMultiRow(rows, chunk);
         } else {
             const bool savepoint = !provider.UndoesFailedStatements();
             if (savepoint)
@@ -349,7 +375,7 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
                 SQLFreeStmt(statement, SQL_CLOSE);
                 if (savepoint)
                     connection->ExecSQL(provider.RollbackToSavepointSql(ArraySavepoint));
-                result = ExecuteRowByRow(rows);
+                result = ExecuteRowByRow(0, rows);
             }
             const QString release = provider.ReleaseSavepointSql(ArraySavepoint);
             if (savepoint && !release.isEmpty())
@@ -365,10 +391,10 @@ TArrayExecuteResult TUniQuery::ExecuteArray(int rows) {
     return result;
 }
 
-TArrayExecuteResult TUniQuery::ExecuteRowByRow(int rows) {
+TArrayExecuteResult TUniQuery::ExecuteRowByRow(int first, int count) {
     TArrayExecuteResult result;
     const SQLHSTMT statement = m_impl->Handle();
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first; row < first + count; ++row) {
         m_impl->Buffer.SelectRow(statement, row);
         SQLRETURN rc = SQLExecute(statement);
         try {
@@ -383,6 +409,110 @@ TArrayExecuteResult TUniQuery::ExecuteRowByRow(int rows) {
         if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(statement, &count)) && count > 0)
             result.RowsAffected += count;
         SQLFreeStmt(statement, SQL_CLOSE);
+    }
+    return result;
+}
+
+void TUniQuery::ResetMultiRow() {
+    if (!m_impl)
+        return;
+    m_impl->MultiRow.clear();
+    m_impl->MultiRowState = -1;
+}
+
+int TUniQuery::MultiRowChunk(int rows) {
+    const int providerRows = Connection()->Provider().MultiRowInsertRows();
+    const std::size_t perRow = m_impl->Parsed.Positions.size();
+    if (providerRows <= 1 || rows <= 1 || perRow == 0 || m_impl->Parsed.StatementCount > 1)
+        return 0;
+    if (m_impl->MultiRowState < 0) {
+        m_impl->MultiRowState =
+            SplitInsertValues(m_impl->Parsed.Sql, m_impl->MultiRowHead, m_impl->MultiRowRow) ? 1 : 0;
+    }
+    if (m_impl->MultiRowState == 0)
+        return 0;
+    return std::min({providerRows, rows, std::max(1, MaxMultiRowParams / int(perRow))});
+}
+
+TArrayExecuteResult TUniQuery::ExecuteMultiRow(int rows, int chunk) {
+    // Every chunk is one statement: the server parses, plans and runs it once for all its rows. A
+    // chunk that fails runs again row by row, so that exactly the bad rows fail with their own
+    // messages and the others are written.
+    TArrayExecuteResult result;
+    TUniConnection *connection = Connection();
+    const TUniProvider &provider = connection->Provider();
+    const bool savepoint = !provider.UndoesFailedStatements();
+    const QString release = provider.ReleaseSavepointSql(ArraySavepoint);
+    auto &statements = m_impl->MultiRow;
+    for (int first = 0; first < rows; first += chunk) {
+        const int count = std::min(chunk, rows - first);
+        if (count == 1) {
+            const TArrayExecuteResult one = ExecuteRowByRow(first, 1);
+            result.RowsAffected += one.RowsAffected;
+            result.Errors += one.Errors;
+            continue;
+        }
+        const std::size_t slot = std::size_t(first / chunk);
+        if (statements.size() <= slot)
+            statements.resize(slot + 1);
+        bool ran = false;
+        bool guarded = false;
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        try {
+            if (!statements[slot] || statements[slot]->Rows != count) {
+                auto made = std::make_unique<TMultiRowStatement>();
+                made->Statement.Allocate(SQL_HANDLE_STMT, static_cast<SQLHDBC>(connection->OdbcHandle()));
+                QString sql = m_impl->MultiRowHead;
+                sql.reserve(sql.size() + count * (m_impl->MultiRowRow.size() + 1));
+                for (int r = 0; r < count; ++r) {
+                    if (r > 0)
+                        sql += u',';
+                    sql += m_impl->MultiRowRow;
+                }
+                CheckOdbc(OdbcPrepare(made->Statement.Get(), sql, provider.WideDriver()), SQL_HANDLE_STMT,
+                          made->Statement.Get());
+                made->Rows = count;
+                statements[slot] = std::move(made);
+            }
+            TMultiRowStatement &multi = *statements[slot];
+            handle = static_cast<SQLHSTMT>(multi.Statement.Get());
+            if (multi.BoundFirst != first || multi.BoundGeneration != m_impl->Buffer.Generation()) {
+                multi.BoundFirst = -1;
+                m_impl->Buffer.BindRows(handle, first, count);
+                multi.BoundFirst = first;
+                multi.BoundGeneration = m_impl->Buffer.Generation();
+            }
+            if (savepoint) {
+                connection->ExecSQL(provider.SavepointSql(ArraySavepoint));
+                guarded = true;
+            }
+            const SQLRETURN rc = SQLExecute(handle);
+            if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) {
+                SQLLEN affected = 0;
+                if (rc != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(handle, &affected)) && affected > 0)
+                    result.RowsAffected += affected;
+                ran = true;
+            }
+            SQLFreeStmt(handle, SQL_CLOSE);
+            if (!ran && savepoint)
+                connection->ExecSQL(provider.RollbackToSavepointSql(ArraySavepoint));
+            if (savepoint && !release.isEmpty())
+                connection->ExecSQL(release);
+            guarded = false;
+        } catch (const Exception &) {
+            // The transaction's state is not known once its savepoint failed.
+            if (guarded)
+                throw;
+            // A statement that cannot be made is left for the rows to report one by one.
+            if (handle != SQL_NULL_HSTMT)
+                SQLFreeStmt(handle, SQL_CLOSE);
+            statements[slot].reset();
+        }
+        if (!ran) {
+            const TArrayExecuteResult each = ExecuteRowByRow(first, count);
+            result.RowsAffected += each.RowsAffected;
+            result.Errors += each.Errors;
+        }
     }
     return result;
 }

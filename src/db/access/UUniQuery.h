@@ -99,7 +99,11 @@ private:
     void RunStatement(bool openResult);
     void ProcessResults(long rc);
     void CountRecords(const QString &sql);
-    TArrayExecuteResult ExecuteRowByRow(int rows);
+    TArrayExecuteResult ExecuteRowByRow(int first, int count);
+    //! Rows per statement when an array goes as multi-row INSERTs; 0 when it does not.
+    int MultiRowChunk(int rows);
+    TArrayExecuteResult ExecuteMultiRow(int rows, int chunk);
+    void ResetMultiRow();
 
     QString m_sql;
     bool m_paramCheck = true;

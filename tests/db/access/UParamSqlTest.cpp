@@ -108,4 +108,48 @@ TEST(ParamSql, CountsStatementsAndFindsTheFirstWord) {
     EXPECT_TRUE(kept.Names.isEmpty());
 }
 
+// An INSERT of one VALUES row splits into the head and the row that a multi-row statement repeats;
+// anything else stays as it is (empty head: not split).
+struct TInsertValuesCase {
+    const char *sql;
+    const char *head;
+    const char *row;
+};
+
+const TInsertValuesCase InsertValuesCases[] = {
+    {"insert into t (a,b) \r\n  values (?,?) ", "insert into t (a,b) \r\n  values ", "(?,?)"},
+    {"INSERT INTO \"values\" (\"a(\") VALUES(?, to_date(?, 'yyyy)-mm'));",
+     "INSERT INTO \"values\" (\"a(\") VALUES ", "(?, to_date(?, 'yyyy)-mm'))"},
+    {"insert into t values ((select max(x) from u where y = ?), 'it''s', ?)", "insert into t values ",
+     "((select max(x) from u where y = ?), 'it''s', ?)"},
+    {"insert into t values (?), (?)", "", ""},
+    {"insert into t values (?) on conflict (a) do nothing", "", ""},
+    {"insert into t values (?) returning id", "", ""},
+    {"insert into t default values", "", ""},
+    {"insert into t select ? from u", "", ""},
+    {"insert into t (a) select * from (values (?)) v", "", ""},
+    {"insert into t values (1)", "", ""},
+    {"insert into ? values (?)", "", ""},
+    {"update t set a = ? where b in (values (?))", "", ""},
+    {"insert into t values (?) -- note", "", ""},
+    {"insert into t values (?, E'\\x')", "", ""},
+    {"insert into t values (?, $$x$$)", "", ""},
+    {"insert into t values (?, 'open)", "", ""},
+};
+
+TEST(ParamSql, SplitsAnInsertOfOneValuesRowOnly) {
+    for (const TInsertValuesCase &c : InsertValuesCases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(c.sql);
+        QString head;
+        QString row;
+        const bool split = SplitInsertValues(sql, head, row);
+        EXPECT_EQ(split, *c.head != 0);
+        if (split) {
+            EXPECT_EQ(head, QString::fromUtf8(c.head));
+            EXPECT_EQ(row, QString::fromUtf8(c.row));
+        }
+    }
+}
+
 } // namespace

@@ -306,6 +306,60 @@ TEST_F(UniQuery, ArrayInsertReportsTheRowsThatBreakTheKeyAndWritesTheOthers) {
     }
 }
 
+// Arrays of several statements' worth of rows, run twice on one query with other values and sizes:
+// every chunk, the short last ones included, writes its rows, and the rows that break the key fail
+// alone, with their own messages, wherever they stand.
+TEST_F(UniQuery, ArraysOfManyChunksWriteEveryRowAndReportEachBadRow) {
+    CreateTable(QStringLiteral("chunks"), QStringLiteral("id integer primary key, note text, n integer"));
+    TUniQuery insert(m_connection.get());
+    insert.SetSQL(QStringLiteral("insert into chunks (id, note, n) values (:id, :note, :id)"));
+    struct TRun {
+        int rows;
+        int firstId;
+        QList<int> duplicates; // rows that repeat the first id
+    };
+    const TRun runs[] = {{250, 1, {120, 249}}, {101, 1001, {50, 100}}, {3, 2001, {}}};
+    insert.Params().SetArraySize(250);
+    QStringList expected;
+    qint64 written = 0;
+    for (const TRun &run : runs) {
+        SCOPED_TRACE(run.rows);
+        for (int i = 0; i < run.rows; ++i) {
+            const int id = run.duplicates.contains(i) ? run.firstId : run.firstId + i;
+            insert.ParamByName(QStringLiteral("id")).Item(i).SetAsInteger(id);
+            TUniParamValue &note = insert.ParamByName(QStringLiteral("note")).Item(i);
+            const QString text = i % 10 == 4 ? QString()
+                                 : i % 7 == 0
+                                     ? QStringLiteral("")
+                                     : QStringLiteral("ΩΨ 漢字 'x' \"y\" %1;").arg(i).repeated(1 + i % 12);
+            if (text.isNull())
+                note.SetNull(ftWideMemo);
+            else
+                note.SetAsMemo(text);
+            if (!run.duplicates.contains(i))
+                expected.append(QString::number(id) + u'|' +
+                                (text.isNull() ? QStringLiteral("<null>") : text) + u'|' +
+                                QString::number(id));
+        }
+        const TArrayExecuteResult result = insert.ExecuteArray(run.rows);
+        QList<int> failed;
+        for (const TArrayRowError &error : result.Errors) {
+            failed.append(error.Row);
+            EXPECT_TRUE(error.Message.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive) ||
+                        error.Message.contains(QStringLiteral("duplicate key")))
+                << error.Message.toStdString();
+        }
+        EXPECT_EQ(failed, run.duplicates);
+        EXPECT_EQ(result.RowsAffected, run.rows - run.duplicates.size());
+        written += run.rows - run.duplicates.size();
+    }
+    expected.sort();
+    QStringList read = ReadAll(QStringLiteral("select id, note, n from chunks"), 500);
+    read.sort();
+    EXPECT_EQ(read.size(), written);
+    EXPECT_TRUE(read == expected);
+}
+
 TEST_F(UniQuery, AFailingRowInATransactionLeavesTheRowsBeforeAndAfterIt) {
     CreateTable(QStringLiteral("one_by_one"), QStringLiteral("id integer primary key"));
     TUniQuery insert(m_connection.get());
