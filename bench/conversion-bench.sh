@@ -38,7 +38,7 @@ logons=$(find "$build" -name tessaline_bench_logons -type f -perm -u+x | head -n
 data_script="$root/bench/make-bench-data.py"
 columns="id qty big amount ratio name note day stamp flag"
 
-say() { echo "$*" >&2; }
+say() { printf '%s\n' "$*" >&2; }
 
 if ! command -v pgloader >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
     say "installing pgloader"
@@ -212,7 +212,7 @@ convert() { # direction, mode
     say "$label, $mode"
     if ! measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
         XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
-        "$program" "session=$session" "logfile=$log"; then
+        ${RUN_WITH:-} "$program" "session=$session" "logfile=$log"; then
         record "$label" "\"$mode\"" 0 - - - - "run failed"
         return
     fi
@@ -270,7 +270,8 @@ prepare_data() { # rows
     say "sources: PostgreSQL $pg_source_sum, SQLite $sqlite_source_sum"
 }
 
-commit=$(git -C "$root" log -1 --format='%h' 2>/dev/null || echo unknown)
+# The commit the program was built from: COMMIT when the build comes from an exported tree.
+commit=${COMMIT:-$(git -C "$root" log -1 --format='%h' 2>/dev/null || echo unknown)}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 if [ "$memory" -eq 1 ]; then
     for rows in $sizes; do
