@@ -4,6 +4,7 @@
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniField.h"
 
+#include <charconv>
 #include <cmath>
 
 #include <QLocale>
@@ -84,6 +85,48 @@ int RunLength(const QString &pattern, qsizetype i) {
 
 QString Padded(int value, int width) {
     return QString::number(value).rightJustified(width, u'0');
+}
+
+// A plain decimal number ("-12.50", "7", "1.5e-3") read as QString::toDouble reads it, without its
+// locale machinery, which costs more than the rest of a value's binding. False for any other text
+// (and for values out of a double's range), which then goes through toDouble.
+bool ReadPlainNumber(QStringView text, double &result) {
+    char buffer[64];
+    const qsizetype size = text.size();
+    if (size == 0 || size >= qsizetype(sizeof(buffer)))
+        return false;
+    // [-]digits[.digits][(e|E)[+|-]digits]
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < size ? text[k].unicode() : char16_t(0); };
+    auto digits = [&]() {
+        const qsizetype start = i;
+        while (at(i) >= u'0' && at(i) <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (at(i) == u'-')
+        ++i;
+    if (!digits())
+        return false;
+    if (at(i) == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (at(i) == u'e' || at(i) == u'E') {
+        ++i;
+        if (at(i) == u'-' || at(i) == u'+')
+            ++i;
+        if (!digits())
+            return false;
+    }
+    if (i != size)
+        return false;
+    for (qsizetype k = 0; k < size; ++k)
+        buffer[k] = char(text[k].unicode());
+    // Both read correctly rounded: the same double.
+    const auto [end, error] = std::from_chars(buffer, buffer + size, result);
+    return error == std::errc() && end == buffer + size;
 }
 
 } // namespace
@@ -173,48 +216,108 @@ QString DateTimeToText(const QDateTime &value) {
 
 namespace {
 
-QString StampDate(const TUniTimeStamp &v) {
-    return Padded(v.Year, 4) + u'-' + Padded(v.Month, 2) + u'-' + Padded(v.Day, 2);
-}
+// Writes a date-time's text into a fixed buffer: one allocation per value, for the reader's every
+// date value. Numbers are written with at least their width of digits, zero-padded.
+class TStampText {
+public:
+    void Digits(int value, int width) {
+        if (value < 0) {
+            // Only out-of-range parts are negative: they keep the text QString::number gives them.
+            const QString text = QString::number(value).rightJustified(width, u'0');
+            for (const QChar c : text)
+                *m_end++ = c.unicode();
+            return;
+        }
+        char16_t reversed[12];
+        int count = 0;
+        do {
+            reversed[count++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int i = count; i < width; ++i)
+            *m_end++ = u'0';
+        while (count > 0)
+            *m_end++ = reversed[--count];
+    }
+    void Char(char16_t c) { *m_end++ = c; }
+    void Date(const TUniTimeStamp &v) {
+        Digits(v.Year, 4);
+        Char(u'-');
+        Digits(v.Month, 2);
+        Char(u'-');
+        Digits(v.Day, 2);
+    }
+    void Time(const TUniTimeStamp &v) {
+        Digits(v.Hour, 2);
+        Char(u':');
+        Digits(v.Minute, 2);
+        Char(u':');
+        Digits(v.Second, 2);
+    }
+    // The fraction is a count of nanoseconds; written as decimal digits of the second it stays what
+    // it is: 500,000,000 ns is ".5", 5 ns is ".000000005".
+    void Fraction(const TUniTimeStamp &v) {
+        Char(u'.');
+        char16_t *digits = m_end;
+        Digits(v.Fraction, 9);
+        while (m_end - digits > 1 && m_end[-1] == u'0')
+            --m_end;
+    }
+    void Offset(const TUniTimeStamp &v) {
+        const int offset = std::abs(v.OffsetMinutes);
+        if (v.OffsetMinutes < 0)
+            Char(u'-');
+        Digits(offset / 60, 2);
+        Char(u':');
+        Digits(offset % 60, 2);
+    }
+    QString Text() const { return QString(reinterpret_cast<const QChar *>(m_buffer), m_end - m_buffer); }
 
-QString StampTime(const TUniTimeStamp &v) {
-    return Padded(v.Hour, 2) + u':' + Padded(v.Minute, 2) + u':' + Padded(v.Second, 2);
-}
-
-// The fraction is a count of nanoseconds; written as decimal digits of the second it stays what it
-// is: 500,000,000 ns is ".5", 5 ns is ".000000005".
-QString StampFraction(const TUniTimeStamp &v) {
-    QString digits = Padded(v.Fraction, 9);
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
-    return u'.' + digits;
-}
-
-QString StampOffset(const TUniTimeStamp &v) {
-    const int offset = std::abs(v.OffsetMinutes);
-    const QString text = Padded(offset / 60, 2) + u':' + Padded(offset % 60, 2);
-    return v.OffsetMinutes < 0 ? u'-' + text : text;
-}
+private:
+    // Seven parts of at most eleven characters each, and their separators.
+    char16_t m_buffer[128];
+    char16_t *m_end = m_buffer;
+};
 
 } // namespace
 
 QString DateFieldToText(TFieldType type, const TUniTimeStamp &value, const QString &ownText) {
+    TStampText text;
     switch (type) {
     case ftDate:
-        return StampDate(value);
+        text.Date(value);
+        break;
     // A date-time or time of a server that keeps fractions keeps them: dropping them would lose data.
     case ftTime:
-        return StampTime(value) + (value.Fraction != 0 ? StampFraction(value) : QString());
+        text.Time(value);
+        if (value.Fraction != 0)
+            text.Fraction(value);
+        break;
     case ftDateTime:
-        return StampDate(value) + u' ' + StampTime(value) +
-               (value.Fraction != 0 ? StampFraction(value) : QString());
+        text.Date(value);
+        text.Char(u' ');
+        text.Time(value);
+        if (value.Fraction != 0)
+            text.Fraction(value);
+        break;
     case ftTimeStamp:
-        return StampDate(value) + u' ' + StampTime(value) + StampFraction(value);
+        text.Date(value);
+        text.Char(u' ');
+        text.Time(value);
+        text.Fraction(value);
+        break;
     case ftTimeStampOffset:
-        return StampDate(value) + u' ' + StampTime(value) + StampFraction(value) + u' ' + StampOffset(value);
+        text.Date(value);
+        text.Char(u' ');
+        text.Time(value);
+        text.Fraction(value);
+        text.Char(u' ');
+        text.Offset(value);
+        break;
     default:
         return ownText;
     }
+    return text.Text();
 }
 
 QString DateFieldToText(const TUniField &field) {
@@ -267,6 +370,15 @@ void ReopenConnection(TUniConnection &connection) {
         return;
     connection.Disconnect();
     connection.Connect();
+}
+
+double TextToDouble(const QString &text, bool &ok) {
+    double result = 0;
+    if (ReadPlainNumber(text, result)) {
+        ok = true;
+        return result;
+    }
+    return text.toDouble(&ok);
 }
 
 } // namespace tessaline

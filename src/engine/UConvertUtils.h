@@ -29,6 +29,8 @@ bool IsNullWord(const QString &text);
 //! Empty, "-", "--", or "N/A" in any letter case.
 bool IsEmptyNumberText(const QString &text);
 bool IsEmptyDateText(const QString &text);
+//! QString::toDouble's answer, reached quickly for plain decimal numbers (the per-value case).
+double TextToDouble(const QString &text, bool &ok);
 //! A column type text such as "varchar(20)": contains "varchar", "(" and ")".
 bool IsVarcharTypeText(const QString &text);
 

@@ -154,7 +154,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
             result = true;
         } else if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0) {
             bool ok = false;
-            const double number = value.trimmed().toDouble(&ok);
+            const double number = TextToDouble(value.trimmed(), ok);
             result = ok && number != 0;
         }
         p.SetAsBoolean(result);
@@ -184,7 +184,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
             if (c.Kind == TKind::Integer)
                 throw NotValid(value, "integer value");
         }
-        const double real = number.toDouble(&ok);
+        const double real = TextToDouble(number, ok);
         if (!ok)
             throw NotValid(value, "floating point value");
         if (c.Kind == TKind::Float || HasExponent(number))

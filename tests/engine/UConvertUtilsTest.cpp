@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace tessaline;
@@ -93,6 +94,74 @@ TEST(ConvertUtils, DateFieldsHaveOneCanonicalText) {
         stamp.OffsetMinutes = c.offset;
         EXPECT_EQ(DateFieldToText(c.type, stamp, QStringLiteral("own text")), QString::fromLatin1(c.expected))
             << FieldTypeName(c.type).toStdString();
+    }
+}
+
+TEST(ConvertUtils, DateFieldTextsPadEveryPartToItsWidth) {
+    TUniTimeStamp stamp;
+    stamp.Year = 5;
+    stamp.Month = 12;
+    stamp.Day = 31;
+    stamp.Hour = 23;
+    stamp.Minute = 59;
+    stamp.Second = 9;
+    stamp.Fraction = 999999999;
+    EXPECT_EQ(DateFieldToText(ftTimeStamp, stamp, QString()),
+              QStringLiteral("0005-12-31 23:59:09.999999999"));
+    stamp.Year = 12345;
+    stamp.Fraction = 10;
+    EXPECT_EQ(DateFieldToText(ftTimeStamp, stamp, QString()),
+              QStringLiteral("12345-12-31 23:59:09.00000001"));
+}
+
+// Numbers are read as QString::toDouble reads them, bit for bit, whatever way the text takes.
+TEST(ConvertUtils, TextToDoubleAnswersAsToDouble) {
+    const char *const texts[] = {"0",
+                                 "-0",
+                                 "7",
+                                 "-12.50",
+                                 "589941.89",
+                                 "0.1",
+                                 "0.30000000000000004",
+                                 "37621.0124225728",
+                                 "123456789012345678901234567890",
+                                 "9007199254740993",
+                                 "2.2250738585072011e-308",
+                                 "4.9e-324",
+                                 "1e-400",
+                                 "1.7976931348623157e308",
+                                 "1e309",
+                                 "1.5E+3",
+                                 "1.5e-3",
+                                 "007.50",
+                                 "1.",
+                                 ".5",
+                                 "+1",
+                                 "+-1",
+                                 "--1",
+                                 "1e",
+                                 "1e+",
+                                 "1.2.3",
+                                 " 1",
+                                 "1 ",
+                                 "1,5",
+                                 "1_000",
+                                 "inf",
+                                 "nan",
+                                 "-",
+                                 "",
+                                 "0x10",
+                                 "١٢",
+                                 "99999999999999999999999999999999999999999999999999999999999999999999.5"};
+    for (const char *text : texts) {
+        const QString value = QString::fromUtf8(text);
+        bool expectedOk = false;
+        const double expected = value.toDouble(&expectedOk);
+        bool ok = !expectedOk;
+        const double result = TextToDouble(value, ok);
+        EXPECT_EQ(ok, expectedOk) << text;
+        if (ok && expectedOk)
+            EXPECT_EQ(std::memcmp(&result, &expected, sizeof(double)), 0) << text;
     }
 }
 
