@@ -761,7 +761,23 @@ QString TDateFormatParser::RemoveWeekday(const QString &value, const TDateConver
 QString TDateFormatParser::ToIsoText(const QString &value, const TDateConversion &conversion,
                                      const TIsoTextOptions &options) const {
     TDateParts parts;
-    if (!conversion.Row || !ParseParts(value, *conversion.Row, parts))
+    bool parsed = conversion.Row && ParseParts(value, *conversion.Row, parts);
+    if (options.Strict) {
+        // A value of another layout than the column's is taken as the value's own layout reads it.
+        if (!parsed) {
+            const TDateLayout *own = TDateFormatDetector::FindLayout(m_detector.Detect(value));
+            parsed = own && ParseParts(value, *own, parts);
+        }
+        const bool realDate =
+            !parsed || !parts.HasDate || QDate(parts.Year, parts.Month, parts.Day).isValid();
+        const bool realTime =
+            !parsed || !parts.HasTime || QTime(parts.Hour, parts.Minute, parts.Second).isValid();
+        if (!parsed || !realDate || !realTime)
+            throw Exception(
+                QStringLiteral("'%1' is not a valid date in the layout %2")
+                    .arg(value, conversion.Requested.isEmpty() ? conversion.Layout : conversion.Requested));
+    }
+    if (!parsed)
         return value;
     const auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
     QString result;

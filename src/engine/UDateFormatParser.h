@@ -221,8 +221,11 @@ protected:
         bool Full = false;
         //! A blank between the time and the offset.
         bool ZoneBlank = false;
+        //! A value that does not fit its layout or names no real date or time is refused (for a
+        //! database that would take such text without a word).
+        bool Strict = false;
     };
-    //! The value rewritten, or unchanged when it does not fit its layout.
+    //! The value rewritten, or unchanged when it does not fit its layout (refused when Strict).
     QString ToIsoText(const QString &value, const TDateConversion &conversion,
                       const TIsoTextOptions &options) const;
 

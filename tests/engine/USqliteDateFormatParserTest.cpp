@@ -26,6 +26,29 @@ TEST(SqliteDateFormatParser, EveryValueBecomesIsoText) {
             {"ISODate(\"2020-05-13T10:20:30.123Z\")", "ISODate", "2020-05-13 10:20:30.123Z"},
             {"43831.75", "Excel DateTime", "2020-01-01 18:00:00"},
             {"31/12/2020 10:30", "detect per record", "2020-12-31 10:30:00"},
-            {"2020/12/31", "yyyy-mm-dd", "2020/12/31"},
+            // A value of another layout is read in its own layout: SQLite reads only ISO text.
+            {"2020/12/31", "yyyy-mm-dd", "2020-12-31"},
         });
+}
+
+// SQLite would store any text, and its date functions answer NULL for text they cannot read, so a
+// value that names no real date is refused instead of arriving as NULL.
+TEST(SqliteDateFormatParser, ValuesThatAreNoDatesAreRefused) {
+    TSqliteDateFormatParser parser;
+    const struct {
+        const char *Value;
+        const char *Layout;
+    } cases[] = {{"2020-02-30", "yyyy-mm-dd"},
+                 {"soon", "yyyy-mm-dd"},
+                 {"31/02/2021", "dd/mm/yyyy"},
+                 {"2020-01-01 25:00:00", "yyyy-mm-dd hh24:mi:ss"}};
+    for (const auto &c : cases) {
+        try {
+            parser.ConvertDateValue(QString::fromUtf8(c.Value), QString::fromUtf8(c.Layout));
+            ADD_FAILURE() << c.Value << " was taken";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("'%1' is not a valid date").arg(c.Value)))
+                << e.Message().toStdString();
+        }
+    }
 }

@@ -12,6 +12,9 @@ QString TSqliteDateFormatParser::NormalizeNativeValue(const QString &value,
     TIsoTextOptions options;
     options.WithZone = true;
     options.UtcAsZ = true;
+    // SQLite stores any text and its date functions answer NULL for one they cannot read: a value
+    // that is no date must be refused here, or it would arrive as NULL without a word.
+    options.Strict = true;
     return ToIsoText(value, conversion, options);
 }
 
