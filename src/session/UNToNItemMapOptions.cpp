@@ -249,7 +249,9 @@ void TNToNItemMapOptions::SelectItem(int index) {
     if (!sourceSet || !destSet)
         throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
-    if (item.IsToBeCreated())
+    // An item without a destination (a session that chose its tables but mapped none) goes to the
+    // table named after its source, as one to be created does; a table named "" exists nowhere.
+    if (item.IsToBeCreated() || destName.trimmed().isEmpty())
         destName = sourceSet->ChoiceOptions().DefaultDestName(sourceName);
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
     try {

@@ -108,6 +108,19 @@ TEST_F(NToNItemMapOptions, StoredFieldsMapChoosesColumns) {
     EXPECT_TRUE(again->SameAs(*session));
 }
 
+TEST_F(NToNItemMapOptions, ChosenTablesWithoutMapsGoToTablesNamedAfterThem) {
+    const QString file =
+        WriteFile(QStringLiteral("chosen.ula"),
+                  "[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\n"
+                  "DestType=TableSet\r\nSelectedItems=customers,orders\r\nLoadType=Append\r\n");
+    const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(file);
+    auto &dest = dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions());
+    ASSERT_EQ(session->ItemCount(), 2);
+    session->ConfigOne(1);
+    EXPECT_EQ(dest.TableName(), QStringLiteral("orders"));
+    EXPECT_EQ(dest.DBTableStruct().AllFieldNames(), (QStringList{"id", "code"}));
+}
+
 TEST_F(NToNItemMapOptions, DestinationNameSlashesBecomeUnderscores) {
     Run(*m_dest, QStringLiteral("create table a_b (n integer)"));
     const std::unique_ptr<TConvertSession> session = Load("-1;customers;clients");
