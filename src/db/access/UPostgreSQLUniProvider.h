@@ -27,7 +27,7 @@ public:
     int MaxFractionDigits() const override { return 6; }
     // The driver sends an array as one INSERT per row in one round trip: the server still parses,
     // plans and runs each of them.
-    int MultiRowInsertRows() const override { return 100; }
+    int MultiRowInsertRows() const override { return 250; }
     bool InlineShortLongText() const override { return true; }
     TFieldType FieldTypeOf(const TColumnDescription &column) const override;
 };

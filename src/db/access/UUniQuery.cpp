@@ -36,8 +36,9 @@ struct TMultiRowStatement {
     quint64 BoundGeneration = 0;
 };
 
-// Parameters of one statement at most: PostgreSQL's protocol counts them in 16 bits.
-constexpr int MaxMultiRowParams = 30000;
+// Parameters of one statement at most. psqlODBC loses the connection on a statement of 9000
+// parameters; 2250 went well.
+constexpr int MaxMultiRowParams = 2000;
 
 struct TUniQuery::TImpl {
     TOdbcHandle Statement;

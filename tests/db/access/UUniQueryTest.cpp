@@ -318,8 +318,8 @@ TEST_F(UniQuery, ArraysOfManyChunksWriteEveryRowAndReportEachBadRow) {
         int firstId;
         QList<int> duplicates; // rows that repeat the first id
     };
-    const TRun runs[] = {{250, 1, {120, 249}}, {101, 1001, {50, 100}}, {3, 2001, {}}};
-    insert.Params().SetArraySize(250);
+    const TRun runs[] = {{600, 1, {120, 599}}, {251, 1001, {50, 250}}, {3, 2001, {}}};
+    insert.Params().SetArraySize(600);
     QStringList expected;
     qint64 written = 0;
     for (const TRun &run : runs) {
