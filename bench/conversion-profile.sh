@@ -11,8 +11,8 @@
 #     tool     empty: plain runs, timed; "callgrind": each run under valgrind's callgrind (instruction
 #              counts, repeatable), the profiles kept as $out/callgrind.<target>.<mode>
 #
-# Prints one line per run: target, mode, rows, seconds, rows/s, and an md5 of the target table's
-# contents (the same for every mode and before/after a change when no result changed). Needs the
+# Prints one line per run: target, mode, rows, seconds, rows/s, the program's CPU seconds (user and
+# system; the server's work is not in them), and an md5 of the target table's contents (the same for every mode and before/after a change when no result changed). Needs the
 # build's tessaline program (TESSALINE_BUILD_DIR, default build/) and python3; the outputs stay in
 # $TESSALINE_PROFILE_DIR (default a fresh folder under /tmp, printed at the end).
 set -eu
@@ -113,7 +113,7 @@ for r in db.execute('select * from dst order by id'):
     fi
 }
 
-echo "target	mode	rows	seconds	rows/s	contents"
+echo "target	mode	rows	seconds	rows/s	client-cpu-s	contents"
 for target in $targets; do
     if [ "$target" = sqlite ]; then
         rm -f "$out/target.db"
@@ -147,7 +147,7 @@ sqlite3.connect(sys.argv[1]).execute('create table dst (id integer primary key, 
                 "$program" session="$session" logfile="$log" $logon
         else
             # shellcheck disable=SC2086
-            "$program" session="$session" logfile="$log" $logon
+            /usr/bin/time -f "%U %S" -o "$out/cpu" "$program" session="$session" logfile="$log" $logon
         fi
         end=$(date +%s.%N)
         converted=$(sed -n 's/.*Total Convert Records: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
@@ -156,8 +156,10 @@ sqlite3.connect(sys.argv[1]).execute('create table dst (id integer primary key, 
             exit 1
         fi
         seconds=$(echo "$end - $start" | bc -l)
-        printf '%s\t%s\t%s\t%.2f\t%.0f\t%s\n' "$target" "$mode" "$converted" "$seconds" \
-            "$(echo "$converted / $seconds" | bc -l)" "$(contents_md5 "$target")"
+        cpu=-
+        [ "$tool" = callgrind ] || cpu=$(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu")
+        printf '%s\t%s\t%s\t%.2f\t%.0f\t%s\t%s\n' "$target" "$mode" "$converted" "$seconds" \
+            "$(echo "$converted / $seconds" | bc -l)" "$cpu" "$(contents_md5 "$target")"
     done
 done
 echo "outputs in $out" >&2

@@ -238,6 +238,10 @@ bool SplitInsertValues(const QString &sql, QString &head, QString &row) {
             const QStringView word = QStringView(sql).mid(pos, end - pos);
             if (firstWord.isNull())
                 firstWord = word.toString().toLower();
+            // A subquery of one row would see the rows before it when run row by row, not when the
+            // rows go in one statement.
+            if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+                return false;
             if (depth == 0 && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0) {
                 // Only the last VALUES at the outer level counts; anything after its row spoils it.
                 valuesEnd = end;

@@ -32,8 +32,8 @@ TParamSql ParseParamSql(const QString &sql, TScriptDialect dialect, bool replace
 //! The parts of a rewritten INSERT ("?" for its parameters) that ends in one VALUES row holding every
 //! "?": head is the text up to and including "values", row the parenthesised row, so that head + row
 //! + ("," + row)... inserts several rows at once. False for any other statement (a query, a VALUES
-//! list of several rows, ON CONFLICT or RETURNING after the row, DEFAULT VALUES) and for texts with
-//! comments, backslashes or quoting other than '...' and "...", which are left to run as they are.
+//! list of several rows, ON CONFLICT or RETURNING after the row, DEFAULT VALUES, a subquery) and for texts
+//! with comments, backslashes or quoting other than '...' and "...", which are left to run as they are.
 bool SplitInsertValues(const QString &sql, QString &head, QString &row);
 
 } // namespace tessaline
