@@ -12,8 +12,9 @@
 #              counts, repeatable), the profiles kept as $out/callgrind.<target>.<mode>
 #
 # Prints one line per run: target, mode, rows, seconds, rows/s, the program's CPU seconds (user and
-# system; the server's work is not in them), and an md5 of the target table's contents (the same for every mode and before/after a change when no result changed). Needs the
-# build's tessaline program (TESSALINE_BUILD_DIR, default build/) and python3; the outputs stay in
+# system; the server's work is not in them), and an md5 of the target table's contents (the same for
+# every mode and before/after a change when no result changed). Needs the build's tessaline program
+# (TESSALINE_BUILD_DIR, default build/) and python3; the outputs stay in
 # $TESSALINE_PROFILE_DIR (default a fresh folder under /tmp, printed at the end).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

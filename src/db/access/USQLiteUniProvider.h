@@ -19,6 +19,8 @@ public:
 
     bool TrustsColumnSizes() const override { return false; }
     bool WideDriver() const override { return false; }
+    // Every text is TEXT, whatever its length or declared type.
+    bool InlineShortLongText() const override { return true; }
     TFieldType FieldTypeOf(const TColumnDescription &column) const override;
 };
 
