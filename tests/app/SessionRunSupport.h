@@ -44,9 +44,10 @@ public:
         return std::unique_ptr<TRunDB>(new TRunDB(QStringLiteral("Sqlite"), std::move(option),
                                                   {QStringLiteral("sqlite_database=") + file}, QString()));
     }
-    //! The database of a PostgreSQL server.
+    //! The database of a PostgreSQL server; tables are made in the schema.
     static std::unique_ptr<TRunDB> Postgres(const QString &host, int port, const QString &database,
-                                            const QString &user, const QString &password) {
+                                            const QString &user, const QString &password,
+                                            const QString &schema = QStringLiteral("public")) {
         auto option = std::make_unique<TPostgresDBLogonOption>();
         option->SetServer(host);
         option->SetPort(QString::number(port));
@@ -58,7 +59,7 @@ public:
                        {QStringLiteral("pg_server=") + host, QStringLiteral("pg_port=%1").arg(port),
                         QStringLiteral("pg_database=") + database, QStringLiteral("pg_username=") + user,
                         QStringLiteral("pg_password=") + password},
-                       QStringLiteral("public")));
+                       schema));
     }
 
     const QString &Kind() const { return m_kind; }
@@ -88,12 +89,18 @@ public:
         }
         return rows;
     }
-    //! The names of the tables of the database, lower case.
+    //! The names of the tables of the database (of its schema), lower case, sorted.
     QStringList Tables() {
         return Rows(m_kind == QLatin1String("Sqlite")
-                        ? QStringLiteral("select lower(name) from sqlite_master where type = 'table'")
+                        ? QStringLiteral("select lower(name) from sqlite_master where type = 'table' "
+                                         "order by 1")
                         : QStringLiteral("select lower(table_name) from information_schema.tables "
-                                         "where table_schema = 'public'"));
+                                         "where table_schema = '%1' order by 1")
+                              .arg(m_schema));
+    }
+    //! The table's name as a statement names it: qualified by the schema where there is one.
+    QString Table(const QString &name) const {
+        return m_schema.isEmpty() ? name : m_schema + QLatin1Char('.') + name;
     }
 
 private:
@@ -283,6 +290,18 @@ inline QStringList RecordLines(const QStringList &lines) {
         if (line.contains(elapsed))
             records.append(line.replace(elapsed, QStringLiteral("Elapsed: <t>")));
     return records;
+}
+
+//! The lines a run of many items ends with: the counts of its items ("tables") and the names of
+//! the failed ones.
+inline QStringList ItemsSummary(int total, int succeeded, const QStringList &failed = {}) {
+    QStringList lines{QStringLiteral("Total %1 tables").arg(total),
+                      QStringLiteral("Converted %1 tables").arg(total),
+                      QStringLiteral("Succeeded %1 tables").arg(succeeded),
+                      QStringLiteral("Failed (partly) %1 tables").arg(failed.size())};
+    if (!failed.isEmpty())
+        lines += QStringList{QStringLiteral("Failed (partly) tables:")} + failed;
+    return lines;
 }
 
 } // namespace tessaline::test

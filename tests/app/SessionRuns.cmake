@@ -6,3 +6,13 @@ tessaline_add_tests(session_run_tests SOURCES
 )
 target_compile_definitions(session_run_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(session_run_tests tessaline)
+
+# The same runs into the throw-away PostgreSQL server, directly and through the SSH tunnel (the fixture
+# "sshd" brings the fixture "postgres" with it).
+tessaline_add_tests(session_run_postgres_tests
+    SOURCES SessionRunSupport.h SessionRunPostgresTest.cpp
+    LIBS tessaline_test_sshd tessaline_test_postgres
+    LABELS server
+    FIXTURES sshd)
+target_compile_definitions(session_run_postgres_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(session_run_postgres_tests tessaline)
