@@ -233,14 +233,18 @@ TEST_F(SessionRunPostgres, RowsWithBadDatesGoToTheBadRowsFile) {
                                    QStringLiteral("4 records    Elapsed: <t>.  2 rows can not convert.")}))
                 << lines.join(u'\n').toStdString();
             const QStringList outline = Outline(lines);
-            ASSERT_GE(outline.size(), 6) << lines.join(u'\n').toStdString();
-            EXPECT_EQ(outline.mid(outline.size() - 6, 5), ItemsSummary(2, 1, {QString()}).mid(0, 5))
+            // The failed item is named by its source.
+            const QString item = QStringLiteral("DB: ") +
+                                 m_source->Option().GetConnectionName(*m_source->Factory().GetConnection()) +
+                                 QStringLiteral(", Table: events");
+            EXPECT_EQ(outline.mid(outline.size() - 6), ItemsSummary(2, 1, {item}))
                 << lines.join(u'\n').toStdString();
-            // The item is named by its source.
-            EXPECT_TRUE(outline.last().startsWith(QStringLiteral("DB: ")) &&
-                        outline.last().endsWith(QStringLiteral(", Table: events")))
-                << outline.last().toStdString();
             EXPECT_TRUE(outline.contains(QStringLiteral("Total Convert Records: 6")));
+            // Each rejected row is reported with its number, and the run points at the file.
+            for (const QString row : {QStringLiteral("Row 2"), QStringLiteral("Row 4")})
+                EXPECT_EQ(outline.filter(row).size(), 1) << row.toStdString();
+            EXPECT_EQ(outline.filter(QStringLiteral("Please see the Bad File: ") + badFile + u'.').size(), 1)
+                << lines.join(u'\n').toStdString();
             EXPECT_EQ(TargetRows(QStringLiteral("events_copy")), GoodEvents);
             const QByteArray bad = ReadBytes(badFile);
             EXPECT_TRUE(bad.contains("\"2\",\"2020-02-30\"\r\n")) << bad.toStdString();
