@@ -145,7 +145,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
         p.SetAsBlob(BinaryValueBytes(value), c.Type);
         return;
     case TKind::Boolean: {
-        if (value.isEmpty() || value.toUpper() == QLatin1String("N/A")) {
+        if (value.isEmpty() || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0) {
             p.SetNull(c.Type);
             return;
         }

@@ -147,6 +147,7 @@ void TSqlCreator::Prepare() {
     m_paramNames = BuildParamNames(s.FieldNames);
     ClassifyColumns();
     m_numberFormats.assign(s.FieldNames.size(), nfUndefined);
+    m_booleanWords = s.DBType.contains(QLatin1String("postgres"), Qt::CaseInsensitive);
     BuildValueExpressions();
 }
 
@@ -389,7 +390,8 @@ bool TSqlCreator::IsEmptyDate(const QString &value) {
         QStringLiteral("00-00-0000"),
         QStringLiteral("0/0/0 0:0:0.0"),
     };
-    return value.isEmpty() || Empty.contains(value) || value.toUpper() == QLatin1String("N/A");
+    return value.isEmpty() || Empty.contains(value) ||
+           value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
 }
 
 QString TSqlCreator::ParseNumber(int index, const QString &value, const QString &target) {
@@ -455,7 +457,7 @@ TSqlLiteral TSqlCreator::GetLiteral(int index, const QString &value) {
         const double number = normalized.toDouble(&ok);
         if (!ok)
             throw Exception(u'\'' + value + QStringLiteral("' is not a valid boolean value"));
-        if (s.DBType.toLower().contains(QLatin1String("postgres")))
+        if (m_booleanWords)
             return {number != 0 ? QStringLiteral("True") : QStringLiteral("False"), false, true};
         return {QString::number(static_cast<qint64>(number)), false, true};
     }

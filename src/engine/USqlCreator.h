@@ -150,6 +150,8 @@ private:
     QStringList m_numericColumnsFromTypes;
     QStringList m_valueExpressions;
     std::vector<TNumberFormat> m_numberFormats;
+    // Booleans are written as the words True and False (PostgreSQL), else as 1 and 0.
+    bool m_booleanWords = false;
 
     // Per column, decided once in Prepare so that the values of a row need no lookups.
     std::vector<TColumnKind> m_kinds;
