@@ -289,7 +289,10 @@ protected:
         const QString file = m_files->Save(
             *m_files->TableToTable(QStringLiteral("customers"), QStringLiteral("clients"), Columns), m_folder,
             QStringLiteral("tunnel"));
-        TDBLogonOption &option = m_target->Option();
+        auto &option = dynamic_cast<TPostgresDBLogonOption &>(m_target->Option());
+        // Only the SSH server's side knows the database's host: a run that went around the tunnel
+        // could not reach it.
+        option.SetServer(QStringLiteral("db.invalid"));
         option.SetUseSSH(true);
         option.SSHOption().SetSSHHost(m_ssh.Host());
         option.SSHOption().SetSSHPort(m_ssh.Port());
@@ -317,16 +320,34 @@ TEST_F(SessionRunThroughSSH, ConvertsIntoTheServerBehindTheTunnel) {
     EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
 }
 
-TEST_F(SessionRunThroughSSH, AWrongSSHPasswordConvertsNothingAndSaysWhy) {
+// A tunnel that cannot open converts nothing, and the log says why; a run from the command line
+// asks nobody, so a host key seen for the first time is refused.
+TEST_F(SessionRunThroughSSH, ATunnelThatCannotOpenConvertsNothingAndSaysWhy) {
     const QString wrong = QStringLiteral("not-the-password");
-    const QString file = TunnelledSession(wrong);
-    const QStringList lines = Run({QStringLiteral("session=") + file});
-    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("[error]\tCan not via ini login database ") +
-                                       m_server.Database() + QStringLiteral(". At SSH connect: ")))
-        << lines.at(0).toStdString();
-    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("did not let user \"%1\" in").arg(m_ssh.User())))
-        << lines.at(0).toStdString();
-    EXPECT_FALSE(lines.at(0).contains(wrong));
-    EXPECT_EQ(TargetRows(QStringLiteral("clients")), QStringList());
+    const struct {
+        const char *name;
+        QString password;
+        bool keyStored;
+        QString cause;
+    } cases[] = {
+        {"wrong SSH password", wrong, true, QStringLiteral("did not let user \"%1\" in").arg(m_ssh.User())},
+        {"host key not stored", m_ssh.Password(), false, QStringLiteral("is not known")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = TunnelledSession(c.password);
+        if (c.keyStored)
+            TrustServer();
+        else
+            QFile::remove(TSSHConnection::KnownHostsFileName());
+        const QStringList lines = Run({QStringLiteral("session=") + file});
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("[error]\tCan not via ini login database ") +
+                                           m_server.Database() + QStringLiteral(". At SSH connect: ")))
+            << lines.at(0).toStdString();
+        EXPECT_TRUE(lines.at(0).contains(c.cause)) << lines.at(0).toStdString();
+        EXPECT_FALSE(lines.at(0).contains(wrong));
+        EXPECT_FALSE(lines.at(0).contains(m_ssh.Password()));
+        EXPECT_EQ(TargetRows(QStringLiteral("clients")), QStringList());
+    }
 }
