@@ -272,14 +272,11 @@ protected:
 
     //! The server's key in the program's store, so that a run that asks nobody can go on.
     void TrustServer() const {
-        QFile key(m_ssh.HostKeyFile());
-        ASSERT_TRUE(key.open(QIODevice::ReadOnly));
-        const QList<QByteArray> parts = key.readAll().trimmed().split(' ');
-        ASSERT_GE(parts.size(), 2);
+        const QByteArray key = m_ssh.HostKey();
+        ASSERT_FALSE(key.isEmpty());
         QFile store(TSSHConnection::KnownHostsFileName());
         ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        store.write(QStringLiteral("[%1]:%2 ").arg(m_ssh.Host()).arg(m_ssh.Port()).toUtf8() + parts.at(0) +
-                    ' ' + parts.at(1) + '\n');
+        store.write(m_ssh.KnownHostsLine(key));
     }
 
     //! A table session whose "TargetDB" section reaches the server through the tunnel with the SSH

@@ -17,17 +17,6 @@ const QStringList Customers{QStringLiteral("1|Ann|2001-02-03"), QStringLiteral("
                             QStringLiteral("3|Zoë|1999-12-31")};
 const QString OrdersFields = QStringLiteral("-1;id;id;;0|-1;amount;amount;;0");
 
-//! The lines a run of n items of tables ends with after its records.
-QStringList Summary(int total, int succeeded, const QStringList &failed = {}) {
-    QStringList lines{QStringLiteral("Total %1 tables").arg(total),
-                      QStringLiteral("Converted %1 tables").arg(total),
-                      QStringLiteral("Succeeded %1 tables").arg(succeeded),
-                      QStringLiteral("Failed (partly) %1 tables").arg(failed.size())};
-    if (!failed.isEmpty())
-        lines += QStringList{QStringLiteral("Failed (partly) tables:")} + failed;
-    return lines;
-}
-
 class SessionRun : public ::testing::Test {
 protected:
     void SetUp() override { Fresh(); }
@@ -106,7 +95,7 @@ TEST_F(SessionRun, EachSessionTypeConvertsExactlyItsRows) {
          },
          {QStringLiteral("3 records    Elapsed: <t>"), QStringLiteral("2 records    Elapsed: <t>"),
           QStringLiteral("1 records    Elapsed: <t>")},
-         Summary(3, 3),
+         ItemsSummary(3, 3),
          {{byId.arg("customers"), Customers},
           {byId.arg("orders_copy"), {QStringLiteral("10|5.5"), QStringLiteral("11|7.25")}},
           {byId.arg("customers_old"), {QStringLiteral("7|Old|1980-01-01")}},
@@ -118,7 +107,7 @@ TEST_F(SessionRun, EachSessionTypeConvertsExactlyItsRows) {
                  Columns);
          },
          {QStringLiteral("1 records    Elapsed: <t>"), QStringLiteral("3 records    Elapsed: <t>")},
-         Summary(2, 2),
+         ItemsSummary(2, 2),
          {{QStringLiteral("select * from clients order by rowid"),
            QStringList{QStringLiteral("7|Old|1980-01-01")} + Customers}}},
     };
@@ -219,7 +208,7 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
                      QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"),
                      QStringLiteral("no such table: ghost (1)"), QStringLiteral("Total Convert Records: 5"),
                      QStringLiteral("End Convert")}) +
-            Summary(3, 2, {QStringLiteral("Item on index: 1")}))
+            ItemsSummary(3, 2, {QStringLiteral("Item on index: 1")}))
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from customers order by id")), Customers);
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from orders_copy order by id")),

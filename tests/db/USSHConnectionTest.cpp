@@ -72,20 +72,6 @@ int FreePortRange() {
     return 0;
 }
 
-//! The server's key line as a known-hosts entry names it.
-QByteArray KnownHostsLine(const TSSHTestServer &ssh, const QByteArray &keyTypeAndBase64) {
-    return QStringLiteral("[%1]:%2 ").arg(ssh.Host()).arg(ssh.Port()).toUtf8() + keyTypeAndBase64 + '\n';
-}
-
-//! "type base64" of the server's public host key.
-QByteArray ServerKey(const TSSHTestServer &ssh) {
-    QFile file(ssh.HostKeyFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QList<QByteArray> parts = file.readAll().trimmed().split(' ');
-    return parts.size() < 2 ? QByteArray() : parts.at(0) + ' ' + parts.at(1);
-}
-
 //! What ssh-keygen shows as the key's SHA256 fingerprint.
 QString KeygenFingerprint(const QString &publicKeyFile) {
     QProcess keygen;
@@ -121,7 +107,7 @@ protected:
     void TearDown() override { SetInteraction(nullptr); }
 
     //! The server's key in the store, so that nobody is asked.
-    void TrustServer() { WriteStore(KnownHostsLine(m_ssh, ServerKey(m_ssh))); }
+    void TrustServer() { WriteStore(m_ssh.KnownHostsLine(m_ssh.HostKey())); }
 
     //! A tunnel to the fixture's server that forwards to the PostgreSQL server.
     void Configure(TSSHConnection &tunnel) const {
@@ -346,11 +332,11 @@ TEST_F(SSHTunnel, KeyProblemsAreRefusedWithAMessageThatSaysWhatToDo) {
         EXPECT_TRUE(e.Message().contains(store));
         EXPECT_TRUE(e.Message().contains(KeygenFingerprint(m_ssh.HostKeyFile())));
     }
-    EXPECT_FALSE(ReadStore().contains(ServerKey(m_ssh).split(' ').last()));
+    EXPECT_FALSE(ReadStore().contains(m_ssh.HostKey().split(' ').last()));
 
     const QByteArray otherKey =
         "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl";
-    WriteStore(KnownHostsLine(m_ssh, otherKey));
+    WriteStore(m_ssh.KnownHostsLine(otherKey));
     TAnsweringInteraction yes(true);
     SetInteraction(&yes);
     try {
@@ -362,7 +348,7 @@ TEST_F(SSHTunnel, KeyProblemsAreRefusedWithAMessageThatSaysWhatToDo) {
     }
     // Nobody is asked to wave a changed key through, and the stored key stays.
     EXPECT_TRUE(yes.Questions.isEmpty());
-    EXPECT_EQ(ReadStore(), KnownHostsLine(m_ssh, otherKey));
+    EXPECT_EQ(ReadStore(), m_ssh.KnownHostsLine(otherKey));
 }
 
 TEST_F(SSHTunnel, AnAcceptedKeyIsStoredAndNotAskedForAgain) {
@@ -383,7 +369,7 @@ TEST_F(SSHTunnel, AnAcceptedKeyIsStoredAndNotAskedForAgain) {
     tunnel.Connect();
     EXPECT_TRUE(tunnel.IsConnected());
     EXPECT_EQ(yes.Questions.size(), 1);
-    EXPECT_TRUE(ReadStore().contains(ServerKey(m_ssh)));
+    EXPECT_TRUE(ReadStore().contains(m_ssh.HostKey()));
 
     tunnel.Connect();
     TSSHConnection another;
