@@ -18,7 +18,10 @@ QString TSQLiteUniProvider::BuildConnectString(const TUniConnection &connection,
                                                const QString &driver) const {
     const QString file =
         connection.Database().trimmed().isEmpty() ? connection.Server() : connection.Database();
-    return DriverEntry(driver) + QStringLiteral(";Database=") + ConnectStringValue(file) + u';';
+    // StepAPI: the driver steps through a result as it is read instead of holding all of it in
+    // memory from the execution on, so reading a table of millions of rows stays flat.
+    return DriverEntry(driver) + QStringLiteral(";Database=") + ConnectStringValue(file) +
+           QStringLiteral(";StepAPI=1;");
 }
 
 QString TSQLiteUniProvider::ServerVersionSql() const {
