@@ -212,4 +212,8 @@ QString TDBHelper::TrimStatementEnd(const QString &sql) {
     return sql.left(end);
 }
 
+QString TDBHelper::GetColumnSelectExpr(const QString &name, TFieldType) const {
+    return QuoteName(name);
+}
+
 } // namespace tessaline

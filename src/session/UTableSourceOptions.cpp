@@ -97,7 +97,8 @@ QString TTableSourceOptions::GetConvertSql() const {
     QStringList quoted;
     quoted.reserve(names.size());
     for (const QString &name : names)
-        quoted.append(Helper().QuoteName(name.trimmed()));
+        quoted.append(
+            Helper().GetColumnSelectExpr(name.trimmed(), m_dbTableStruct->FieldType(name.trimmed())));
     return QStringLiteral("select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" from ") +
            GetQualifiedName();
 }

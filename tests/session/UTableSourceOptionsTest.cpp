@@ -40,3 +40,31 @@ TEST_F(TableSourceOptions, RowsAreReadWithTheSelectedColumnsOnly) {
 
 } // namespace
 } // namespace tessaline
+
+namespace tessaline {
+namespace {
+
+TEST_F(TableSourceOptions, DoublesAreReadWithEveryDigit) {
+    Run(*m_source, QStringLiteral("create table m (id integer primary key, r real)"));
+    Run(*m_source,
+        QStringLiteral("insert into m values (1, 218070.49321104726), (2, 0.1), (3, NULL), (4, 'x')"));
+    TTableSourceOptions source;
+    source.SetTableName(QStringLiteral("m"));
+    source.PrepareConvert();
+    TDataReader *reader = source.DataReader();
+    QStringList values;
+    while (reader->HasNext()) {
+        values.append(reader->GetValue(1));
+        reader->Next();
+    }
+    reader->Close();
+    ASSERT_EQ(values.size(), 4);
+    // Each text reads back as the very double SQLite holds; NULL stays NULL, a text stays itself.
+    EXPECT_EQ(values.at(0).toDouble(), 218070.49321104726);
+    EXPECT_EQ(values.at(1).toDouble(), 0.1);
+    EXPECT_TRUE(values.at(2).isNull());
+    EXPECT_EQ(values.at(3), QStringLiteral("x"));
+}
+
+} // namespace
+} // namespace tessaline

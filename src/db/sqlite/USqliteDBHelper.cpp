@@ -57,4 +57,15 @@ QStringList TSqliteDBHelper::GetUpsertStatements(const QString &schema, const QS
     return statements;
 }
 
+QString TSqliteDBHelper::GetColumnSelectExpr(const QString &name, TFieldType fieldType) const {
+    const QString quoted = QuoteName(name);
+    if (fieldType != ftFloat)
+        return quoted;
+    // The SQLite ODBC driver hands a double over with 15 significant digits, which changes most
+    // doubles; SQLite's own 17-digit text reads back as the same double. Values stored as another
+    // class (SQLite lets a column hold any) are read as they are.
+    return QStringLiteral("case when typeof(%1)='real' then printf('%!.17g',%1) else %1 end as %1")
+        .arg(quoted);
+}
+
 } // namespace tessaline

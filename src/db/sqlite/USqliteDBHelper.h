@@ -20,6 +20,7 @@ public:
     QString LimitRows(const QString &sql, int n) const override;
     QString GetDateSelectExpr(const QString &name, const QString &format) const override;
     QString GetNumberSelectExpr(const QString &name, const QString &format) const override;
+    QString GetColumnSelectExpr(const QString &name, TFieldType fieldType) const override;
     QString GetClobTypeNames() const override;
     QStringList GetUpsertStatements(const QString &schema, const QString &table, const QStringList &values,
                                     const QStringList &fieldNames, const QString &keyField) const override;
