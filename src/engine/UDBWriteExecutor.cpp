@@ -210,7 +210,13 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
             const QDateTime dateTime = parser->ParseDateTime(trimmed, c.DateFormat);
             if (!dateTime.isValid())
                 throw NotValid(value, "date and time");
-            p.SetAsDateTime(dateTime);
+            // A date column gets a date and a time column a time, as the other strategies give them.
+            if (c.Type == ftDate)
+                p.SetAsDate(dateTime.date());
+            else if (c.Type == ftTime)
+                p.SetAsTime(dateTime.time());
+            else
+                p.SetAsDateTime(dateTime);
         } else {
             p.SetAsString(parser->ConvertDateValue(trimmed, c.DateFormat));
         }

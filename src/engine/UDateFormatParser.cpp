@@ -623,7 +623,18 @@ QDateTime TDateFormatParser::ParseDateTime(const QString &value, const QString &
         name = m_detector.Detect(value);
     const TDateLayout *row = TDateFormatDetector::FindLayout(name);
     TDateParts parts;
-    if (row && ParseParts(value, *row, parts)) {
+    bool parsed = row && ParseParts(value, *row, parts);
+    if (!parsed && row && row->HasFraction) {
+        // Readers drop the trailing zeros of a fraction ("10:55:22.65" beside "10:55:22.123"): a
+        // value of the same layout with another number of fraction digits is read as such.
+        static const QRegularExpression digits(QStringLiteral("f+"));
+        const TDateLayout *own = TDateFormatDetector::FindLayout(m_detector.Detect(value));
+        parsed = own &&
+                 QString(own->Name).replace(digits, QStringLiteral("f")) ==
+                     QString(row->Name).replace(digits, QStringLiteral("f")) &&
+                 ParseParts(value, *own, parts);
+    }
+    if (parsed) {
         const QDate date(parts.Year, parts.Month, parts.Day);
         const int milliseconds = (parts.Fraction + QStringLiteral("000")).left(3).toInt();
         const QTime time(parts.Hour, parts.Minute, parts.Second, milliseconds);
@@ -791,6 +802,8 @@ QString TDateFormatParser::ToIsoText(const QString &value, const TDateConversion
         QString fraction = parts.Fraction;
         if (options.FractionDigits >= 0 && (!fraction.isEmpty() || options.Full))
             fraction = (fraction + QString(options.FractionDigits, u'0')).left(options.FractionDigits);
+        if (!fraction.isEmpty() && fraction.size() < options.MinFractionDigits)
+            fraction += QString(options.MinFractionDigits - fraction.size(), u'0');
         if (!fraction.isEmpty())
             result += u'.' + fraction;
     }

@@ -217,6 +217,8 @@ protected:
         bool UtcAsZ = false;
         //! Digits of the fraction, cut or padded; -1 keeps them as written.
         int FractionDigits = -1;
+        //! A fraction with fewer digits is padded with zeros to this many; longer ones stay whole.
+        int MinFractionDigits = 0;
         //! Date and time even when the layout has only one of them (with the defaults).
         bool Full = false;
         //! A blank between the time and the offset.

@@ -207,6 +207,9 @@ TEST(DateFormatParser, ParseDateTimeReadsEveryPartOfTheLayout) {
         // Fraction digits are a decimal fraction of the second, kept to the millisecond.
         {"2020-12-31 10:30:05.5", "yyyy-mm-dd hh24:mi:ss.f", At(2020, 12, 31, 10, 30, 5, 500)},
         {"2020-12-31 10:30:05.123456", "yyyy-mm-dd hh24:mi:ss.ffffff", At(2020, 12, 31, 10, 30, 5, 123)},
+        // Readers drop trailing zeros of fractions: fewer digits than the layout's are read too.
+        {"2020-12-31 10:30:05.65", "yyyy-mm-dd hh24:mi:ss.fff", At(2020, 12, 31, 10, 30, 5, 650)},
+        {"2020-12-31 10:30:05.5", "yyyy-mm-dd hh24:mi:ss.ffffff", At(2020, 12, 31, 10, 30, 5, 500)},
         // The offset of the time is not applied: the wall-clock time stays.
         {"Thu Dec 31 10:30:05 -0800 2020", "dy mon dd hh24:mi:ss TZR yyyy", At(2020, 12, 31, 10, 30, 5)},
         {"31 Dec 2020", "dd mon yyyy", At(2020, 12, 31)},

@@ -77,3 +77,11 @@ TEST(PostgresDateFormatParser, LocalMonthNamesAndDesignatorsReachPostgresInEngli
     TPostgresDateFormatParser chineseParser;
     ExpectConversions(chineseParser, {{"10:30:05 \u4E0B\u5348", "HH24:MI:SS AM", "10:30:05 PM"}});
 }
+
+// The layout a column's first value set ("FF3") reads later values whose fraction lost its zeros.
+TEST(PostgresDateFormatParser, FractionsWithoutTrailingZerosAreRead) {
+    TPostgresDateFormatParser parser;
+    EXPECT_EQ(parser.ParseDateTime(QStringLiteral("2029-10-30 10:55:22.65"),
+                                   QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF3")),
+              QDateTime(QDate(2029, 10, 30), QTime(10, 55, 22, 650), Qt::UTC));
+}

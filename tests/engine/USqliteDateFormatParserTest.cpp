@@ -26,6 +26,8 @@ TEST(SqliteDateFormatParser, EveryValueBecomesIsoText) {
             {"ISODate(\"2020-05-13T10:20:30.123Z\")", "ISODate", "2020-05-13 10:20:30.123Z"},
             {"43831.75", "Excel DateTime", "2020-01-01 18:00:00"},
             {"31/12/2020 10:30", "detect per record", "2020-12-31 10:30:00"},
+            // Milliseconds as SQLite writes them, so that one instant is one text.
+            {"2020-12-31 10:30:05.65", "yyyy-mm-dd hh24:mi:ss.ff", "2020-12-31 10:30:05.650"},
             // A value of another layout is read in its own layout: SQLite reads only ISO text.
             {"2020/12/31", "yyyy-mm-dd", "2020-12-31"},
         });
