@@ -234,12 +234,13 @@ convert() { # direction, mode
 references() {
     if command -v pgloader >/dev/null 2>&1; then
         new_pg_target
-        # The password comes from PGPASSWORD; the source table is loaded into the target's name.
+        # The password comes from PGPASSWORD; the source table is loaded into the target's name. With
+        # its default of 100,000 rows read ahead pgloader runs out of its 1 GB heap on these rows.
         cat >"$work/load.pgloader" <<EOF
 LOAD DATABASE
     FROM sqlite://$work/source.db
     INTO postgresql://$PGUSER@$PGHOST:$PGPORT/$PGDATABASE
-    WITH data only, create no tables, create no indexes, reset no sequences
+    WITH data only, create no tables, create no indexes, reset no sequences, prefetch rows = 10000
     INCLUDING ONLY TABLE NAMES LIKE 'bench_source'
     ALTER TABLE NAMES MATCHING 'bench_source' RENAME TO 'bench_target';
 EOF
