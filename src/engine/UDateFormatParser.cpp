@@ -690,8 +690,11 @@ const TDateConversion &TDateFormatParser::ConversionFor(const QString &requested
         return *m_lastConversion;
     auto found = m_conversions.find(requested);
     if (found == m_conversions.end()) {
+        const bool unset = requested.trimmed().isEmpty() ||
+                           requested.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0;
         const bool perRecord =
-            requested.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0;
+            requested.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0 ||
+            (unset && DetectsUnsetLayouts());
         found =
             m_conversions
                 .emplace(requested, MakeConversion(requested, perRecord ? QString() : LayoutOf(requested)))

@@ -183,6 +183,9 @@ public:
     //! The value as the destination reads it in the layout; "detect per record" detects the layout
     //! of every value. Values that do not fit pass unchanged: the database reports them.
     QString ConvertDateValue(const QString &value, const QString &layout);
+    //! Whether a column without a layout (empty or "auto detect") has each value's layout detected:
+    //! for a database that cannot read date texts of other layouts itself.
+    virtual bool DetectsUnsetLayouts() const { return false; }
     //! The value read in the layout (or its database form), wall-clock parts in a UTC date-time.
     //! Throws Exception when the value does not fit the layout or is no real date.
     QDateTime ParseDateTime(const QString &value, const QString &layout) const;

@@ -28,6 +28,9 @@ TEST(SqliteDateFormatParser, EveryValueBecomesIsoText) {
             {"31/12/2020 10:30", "detect per record", "2020-12-31 10:30:00"},
             // Milliseconds as SQLite writes them, so that one instant is one text.
             {"2020-12-31 10:30:05.65", "yyyy-mm-dd hh24:mi:ss.ff", "2020-12-31 10:30:05.650"},
+            // A column without a layout has each value's own layout read, as SQLite needs ISO text.
+            {"2020-12-31 10:30:05.65", "", "2020-12-31 10:30:05.650"},
+            {"31/12/2020", "auto detect", "2020-12-31"},
             // A value of another layout is read in its own layout: SQLite reads only ISO text.
             {"2020/12/31", "yyyy-mm-dd", "2020-12-31"},
         });

@@ -11,6 +11,8 @@ class TSqliteDateFormatParser : public TDateFormatParser {
 public:
     QStringList InitNativeFormats() const override;
     QString NormalizeNativeValue(const QString &value, const TDateConversion &conversion) const override;
+    //! SQLite reads only ISO text, so every value of a column without a layout is rewritten too.
+    bool DetectsUnsetLayouts() const override { return true; }
 };
 
 } // namespace tessaline
