@@ -218,6 +218,10 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
             else
                 p.SetAsDateTime(dateTime);
         } else {
+            // A database that reads only its own date text gets the column's layout from its first
+            // value, once, instead of a detection per value; other layouts are still read as theirs.
+            if (parser->DetectsUnsetLayouts() && TDateFormatParser::IsUnsetLayout(c.DateFormat))
+                c.DateFormat = parser->DetectDBFormat(trimmed);
             p.SetAsString(parser->ConvertDateValue(trimmed, c.DateFormat));
         }
         return;

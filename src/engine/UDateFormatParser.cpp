@@ -617,6 +617,33 @@ bool TDateFormatParser::ParseParts(const QString &value, const TDateLayout &row,
     return true;
 }
 
+namespace {
+
+// Layout names equal but for the number of "f"s in their fraction.
+bool SameLayoutButFractionDigits(QStringView a, QStringView b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == u'f' && b[j] == u'f') {
+            while (i < a.size() && a[i] == u'f')
+                ++i;
+            while (j < b.size() && b[j] == u'f')
+                ++j;
+            continue;
+        }
+        if (a[i++] != b[j++])
+            return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+} // namespace
+
+bool TDateFormatParser::IsUnsetLayout(const QString &layout) {
+    return layout.trimmed().isEmpty() ||
+           layout.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0;
+}
+
 QDateTime TDateFormatParser::ParseDateTime(const QString &value, const QString &layout) const {
     QString name = LayoutOf(layout);
     if (layout.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0)
@@ -627,12 +654,8 @@ QDateTime TDateFormatParser::ParseDateTime(const QString &value, const QString &
     if (!parsed && row && row->HasFraction) {
         // Readers drop the trailing zeros of a fraction ("10:55:22.65" beside "10:55:22.123"): a
         // value of the same layout with another number of fraction digits is read as such.
-        static const QRegularExpression digits(QStringLiteral("f+"));
         const TDateLayout *own = TDateFormatDetector::FindLayout(m_detector.Detect(value));
-        parsed = own &&
-                 QString(own->Name).replace(digits, QStringLiteral("f")) ==
-                     QString(row->Name).replace(digits, QStringLiteral("f")) &&
-                 ParseParts(value, *own, parts);
+        parsed = own && SameLayoutButFractionDigits(own->Name, row->Name) && ParseParts(value, *own, parts);
     }
     if (parsed) {
         const QDate date(parts.Year, parts.Month, parts.Day);
@@ -690,11 +713,9 @@ const TDateConversion &TDateFormatParser::ConversionFor(const QString &requested
         return *m_lastConversion;
     auto found = m_conversions.find(requested);
     if (found == m_conversions.end()) {
-        const bool unset = requested.trimmed().isEmpty() ||
-                           requested.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0;
         const bool perRecord =
             requested.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0 ||
-            (unset && DetectsUnsetLayouts());
+            (IsUnsetLayout(requested) && DetectsUnsetLayouts());
         found =
             m_conversions
                 .emplace(requested, MakeConversion(requested, perRecord ? QString() : LayoutOf(requested)))

@@ -186,6 +186,8 @@ public:
     //! Whether a column without a layout (empty or "auto detect") has each value's layout detected:
     //! for a database that cannot read date texts of other layouts itself.
     virtual bool DetectsUnsetLayouts() const { return false; }
+    //! An empty layout or "auto detect" (any case): the column has none of its own yet.
+    static bool IsUnsetLayout(const QString &layout);
     //! The value read in the layout (or its database form), wall-clock parts in a UTC date-time.
     //! Throws Exception when the value does not fit the layout or is no real date.
     QDateTime ParseDateTime(const QString &value, const QString &layout) const;
