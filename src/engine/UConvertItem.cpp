@@ -54,9 +54,10 @@ void TConvertItem::Prepare() {
     }
     const bool tableSource =
         m_convertTypeOptions && m_convertTypeOptions->SourceType() == QLatin1String("Table");
-    if ((m_multiItem || !tableSource) && m_dataWriter->NeedReadSourceSample()) {
+    if ((m_multiItem || !tableSource || m_dataWriter->SamplesTableSources()) &&
+        m_dataWriter->NeedReadSourceSample()) {
         LogStep(QStringLiteral("FDataWriter.ReadSourceSample"));
-        m_dataWriter->ReadSourceSample(m_sourceOptions->SampleRows());
+        m_dataWriter->ReadSourceSample(m_sourceOptions->ReadOrderSampleRows());
     }
     LogStep(m_sourceOptions->GetDescription());
     LogStep(m_destOptions->GetDescription());

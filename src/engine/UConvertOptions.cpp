@@ -157,16 +157,38 @@ bool TSourceOptions::AllColumnsSelected() const {
 TDataReader *TSourceOptions::DataReader() {
     if (!m_dataReader || AllColumnsSelected())
         return m_dataReader.get();
-    if (!m_selectedColumnNames.isEmpty()) {
-        m_selectedColumns.clear();
-        for (const QString &name : m_selectedColumnNames)
-            m_selectedColumns.append(IndexOfColumn(name));
-    }
+    m_selectedColumns = ReadPositions();
     QStringList columnMap;
     columnMap.reserve(m_selectedColumns.size());
     for (int position : m_selectedColumns)
         columnMap.append(QString::number(position));
     return m_columnAdapter.Wrap(m_dataReader.get(), columnMap);
+}
+
+QList<int> TSourceOptions::ReadPositions() const {
+    if (m_selectedColumnNames.isEmpty())
+        return m_selectedColumns;
+    QList<int> positions;
+    positions.reserve(m_selectedColumnNames.size());
+    for (const QString &name : m_selectedColumnNames)
+        positions.append(IndexOfColumn(name));
+    return positions;
+}
+
+TSampleRows TSourceOptions::ReadOrderSampleRows() const {
+    if (AllColumnsSelected())
+        return m_sampleRows;
+    const QList<int> positions = ReadPositions();
+    TSampleRows rows;
+    rows.reserve(m_sampleRows.size());
+    for (const QStringList &sample : m_sampleRows) {
+        QStringList row;
+        row.reserve(positions.size());
+        for (int position : positions)
+            row.append(sample.value(position));
+        rows.append(row);
+    }
+    return rows;
 }
 
 void TSourceOptions::ReadSample() {

@@ -107,6 +107,9 @@ public:
     //! Every column of the source, known after ReadSample.
     const QStringList &ColumnNames() const { return m_columnNames; }
     const TSampleRows &SampleRows() const { return m_sampleRows; }
+    //! The sample rows with the columns DataReader gives, in its order, so that a destination
+    //! column's position is its sample column's.
+    TSampleRows ReadOrderSampleRows() const;
     TTableStruct &TableStruct() const { return *m_tableStruct; }
 
     //! Samples the source, settles the selected columns and opens the reader.
@@ -138,6 +141,8 @@ protected:
 
 private:
     bool AllColumnsSelected() const;
+    //! Positions among ColumnNames of the columns read, in reading order; names win over positions.
+    QList<int> ReadPositions() const;
 
     QString m_setType = QStringLiteral("SetType1To1");
     bool m_mapColumns = false;

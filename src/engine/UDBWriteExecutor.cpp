@@ -113,9 +113,7 @@ void TValueBinder::Prepare(TSqlCreator &creator, const TUniConnection &connectio
         const int nullIndex = s.NullTexts.IndexOfName(c.Name);
         if (nullIndex >= 0)
             c.NullText = s.NullTexts.Value(nullIndex);
-        // Typed dates are read in the layout their first value shows.
-        if (!dateTimes)
-            c.DateFormat = s.DateFormats.Values(c.Name);
+        c.DateFormat = s.DateFormats.Values(c.Name);
         m_columns.push_back(std::move(c));
     }
 }
@@ -205,7 +203,8 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
             return;
         }
         if (m_dateTimes) {
-            if (c.DateFormat.isEmpty())
+            // A column without a layout of its own is read in the layout its first value shows.
+            if (TDateFormatParser::IsUnsetLayout(c.DateFormat))
                 c.DateFormat = parser->DetectDBFormat(trimmed);
             const QDateTime dateTime = parser->ParseDateTime(trimmed, c.DateFormat);
             if (!dateTime.isValid())

@@ -27,6 +27,7 @@ public:
     bool NeedInitBySourceTableStruct() const override { return false; }
     //! Some column's date format is "auto detect".
     bool NeedReadSourceSample() const override;
+    bool SamplesTableSources() const override { return true; }
     void ReadSourceSample(const TSampleRows &rows) override;
 
     //! Stores the structure (not owned) and gives the statement builder its view of it.

@@ -62,6 +62,9 @@ public:
     virtual bool NeedInitBySourceTableStruct() const { return true; }
     virtual void InitBySourceTableStruct(const TTableStruct &) {}
     virtual bool NeedReadSourceSample() const { return false; }
+    //! Whether the samples of a one-table session's table source are read too: a source table's
+    //! types say nothing of the layout of its date texts.
+    virtual bool SamplesTableSources() const { return false; }
     virtual void ReadSourceSample(const TSampleRows &) {}
 
     //! "DataWriter class " + class name + CR LF + " Desc: " + GetDesc.

@@ -477,13 +477,24 @@ QString TDateFormatParser::ConvertDateValue(const QString &value, const QString 
     if (value.isEmpty())
         return value;
     const TDateConversion *conversion = &ConversionFor(layout);
-    if (conversion->PerRecord) {
+    const bool perRecord = conversion->PerRecord;
+    if (perRecord) {
         const QString detected = m_detector.Detect(value);
         const QString key = u'\n' + detected;
         auto found = m_conversions.find(key);
         if (found == m_conversions.end())
             found = m_conversions.emplace(key, MakeConversion(layout, detected)).first;
         conversion = &found->second;
+    }
+    if (perRecord && conversion->Row && !PerRecordLayout().isEmpty()) {
+        // One statement reads every value of the column: each is rewritten into the one layout it
+        // expects, and a value that names no real date is refused here rather than misread there.
+        // A value of no layout ("sysdate") goes on as it is, for the kind's fix-ups or the server.
+        TIsoTextOptions options;
+        options.Full = true;
+        options.FractionDigits = 6;
+        options.Strict = true;
+        return ToIsoText(value, *conversion, options);
     }
     QString result = value;
     if (conversion->Native) {
@@ -644,9 +655,18 @@ bool TDateFormatParser::IsUnsetLayout(const QString &layout) {
            layout.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0;
 }
 
+bool TDateFormatParser::IsPerRecordLayout(const QString &layout) {
+    return layout.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0;
+}
+
+QString TDateFormatParser::StatementLayout(const QString &layout) const {
+    const QString perRecord = IsPerRecordLayout(layout) ? PerRecordLayout() : QString();
+    return perRecord.isEmpty() ? layout : perRecord;
+}
+
 QDateTime TDateFormatParser::ParseDateTime(const QString &value, const QString &layout) const {
     QString name = LayoutOf(layout);
-    if (layout.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0)
+    if (IsPerRecordLayout(layout))
         name = m_detector.Detect(value);
     const TDateLayout *row = TDateFormatDetector::FindLayout(name);
     TDateParts parts;
@@ -714,8 +734,7 @@ const TDateConversion &TDateFormatParser::ConversionFor(const QString &requested
     auto found = m_conversions.find(requested);
     if (found == m_conversions.end()) {
         const bool perRecord =
-            requested.compare(QLatin1String("detect per record"), Qt::CaseInsensitive) == 0 ||
-            (IsUnsetLayout(requested) && DetectsUnsetLayouts());
+            IsPerRecordLayout(requested) || (IsUnsetLayout(requested) && DetectsUnsetLayouts());
         found =
             m_conversions
                 .emplace(requested, MakeConversion(requested, perRecord ? QString() : LayoutOf(requested)))

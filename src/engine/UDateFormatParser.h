@@ -188,6 +188,15 @@ public:
     virtual bool DetectsUnsetLayouts() const { return false; }
     //! An empty layout or "auto detect" (any case): the column has none of its own yet.
     static bool IsUnsetLayout(const QString &layout);
+    //! "detect per record" in any case.
+    static bool IsPerRecordLayout(const QString &layout);
+    //! The layout into which the values of a "detect per record" column are rewritten, for a kind
+    //! whose statements read every value of a column in one layout; empty where each value may
+    //! keep its own.
+    virtual QString PerRecordLayout() const { return {}; }
+    //! The layout a column's statement expression reads: PerRecordLayout for "detect per record"
+    //! where the kind has one, else the layout itself.
+    QString StatementLayout(const QString &layout) const;
     //! The value read in the layout (or its database form), wall-clock parts in a UTC date-time.
     //! Throws Exception when the value does not fit the layout or is no real date.
     QDateTime ParseDateTime(const QString &value, const QString &layout) const;

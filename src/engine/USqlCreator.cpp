@@ -231,7 +231,7 @@ QString TSqlCreator::DateExpression(int index, const QString &param) const {
         return QString();
     const QString &name = s.FieldNames.at(index);
     const TFieldType type = s.HasFieldTypes() ? s.FieldType(name) : ftDateTime;
-    const QString format = s.DateFormats.Values(name);
+    const QString format = s.DateParser->StatementLayout(s.DateFormats.Values(name));
     QString result = s.DateParser->GetSqlDateExpression(format, type);
     if (result.isEmpty() || result.compare(QLatin1String("auto detect"), Qt::CaseInsensitive) == 0)
         return QString();

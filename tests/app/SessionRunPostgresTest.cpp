@@ -254,6 +254,45 @@ TEST_F(SessionRunPostgres, RowsWithBadDatesGoToTheBadRowsFile) {
     }
 }
 
+// A one-table session whose date column is left to "auto detect" reads day-first texts day first
+// in PostgreSQL and SQLite targets, under every write mode: the layout comes from the source's
+// sample rows, where the last sample decides.
+TEST_F(SessionRunPostgres, AutoDetectedDateLayoutsComeFromTheSourceSamples) {
+    for (const QString targetKind : {QStringLiteral("Postgres"), QStringLiteral("Sqlite")}) {
+        for (const QString mode : {QStringLiteral("one_by_one"), QStringLiteral("batch_operate"),
+                                   QStringLiteral("loader"), QStringLiteral("values_array")}) {
+            SCOPED_TRACE(targetKind.toStdString() + ", " + mode.toStdString());
+            Fresh(QStringLiteral("Sqlite"), targetKind);
+            WriteConfig(QStringLiteral("[DBWrite]\nWriteMode=") + mode + QStringLiteral("\n"));
+            m_source->Run(QStringLiteral("create table %1 (id integer, c_eu varchar(20));"
+                                         "insert into %1 values (1, '05.06.2020');"
+                                         "insert into %1 values (2, '13.05.2020');"
+                                         "insert into %1 values (3, '31.12.1999')")
+                              .arg(m_source->Table(QStringLiteral("eu_dates"))));
+            m_target->Run(QStringLiteral("create table %1 (id integer, c_eu timestamp)")
+                              .arg(m_target->Table(QStringLiteral("d2"))));
+            auto session = m_files->TableToTable(QStringLiteral("eu_dates"), QStringLiteral("d2"),
+                                                 {QStringLiteral("id"), QStringLiteral("c_eu")});
+            auto &to = dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions());
+            to.ClearColumns();
+            to.AddLoadedColumn({QStringLiteral("id"), QString(), QString()});
+            to.AddLoadedColumn({QStringLiteral("c_eu"), QStringLiteral("auto detect"), QString()});
+            const QString file = m_files->Save(*session, m_folder, QStringLiteral("eu"));
+            const QStringList lines = Run({QStringLiteral("session=") + file});
+            EXPECT_EQ(RecordLines(lines), QStringList{QStringLiteral("3 records    Elapsed: <t>")})
+                << lines.join(u'\n').toStdString();
+            const QString read = targetKind == QLatin1String("Postgres")
+                                     ? QStringLiteral("to_char(c_eu, 'YYYY-MM-DD HH24:MI:SS')")
+                                     : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', c_eu)");
+            EXPECT_EQ(
+                m_target->Rows(QStringLiteral("select id, %1 from %2 order by id")
+                                   .arg(read, m_target->Table(QStringLiteral("d2")))),
+                QStringList({QStringLiteral("1|2020-06-05 00:00:00"), QStringLiteral("2|2020-05-13 00:00:00"),
+                             QStringLiteral("3|1999-12-31 00:00:00")}));
+        }
+    }
+}
+
 namespace {
 
 //! A session whose target logon goes through an SSH tunnel to the test server, as the program saves

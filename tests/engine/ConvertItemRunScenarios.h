@@ -9,33 +9,13 @@
 #include "engine/UBadFileCreator.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
 
 #include <QFile>
 
 namespace tessaline::test {
 
-struct TKinds {
-    const char *source;
-    const char *target;
-};
-
-inline std::string KindsName(const ::testing::TestParamInfo<TKinds> &info) {
-    return std::string(info.param.source) + "To" + info.param.target;
-}
-
-class ConvertItemRun : public ::testing::TestWithParam<TKinds> {
+class ConvertItemRun : public TItemRunTest {
 protected:
-    void SetUp() override {
-        m_source = TWriterDB::Open(QString::fromLatin1(GetParam().source));
-        m_target = TWriterDB::Open(QString::fromLatin1(GetParam().target));
-        if (!m_source || !m_target)
-            GTEST_SKIP() << "a database of the kinds is not available";
-    }
-    TWriterDB &Source() { return *m_source; }
-    TWriterDB &Target() { return *m_target; }
-    bool TargetIsPostgres() const { return QLatin1String(GetParam().target) == QLatin1String("Postgres"); }
-
     //! The table src_ten: id 1 to 10, name "name <id>", amount <id>*10 as text, except where bad gives
     //! another text for a row.
     void CreateTenRows(const QHash<int, QString> &bad = {}) {
@@ -56,9 +36,6 @@ protected:
     QList<QStringList> TargetRows() {
         return Target().Rows(QStringLiteral("select id, name, amount from dst_ten order by id, name"));
     }
-
-    std::unique_ptr<TWriterDB> m_source;
-    std::unique_ptr<TWriterDB> m_target;
 };
 
 //! Rows n of the ten-row source as the target holds them.

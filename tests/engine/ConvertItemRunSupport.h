@@ -7,7 +7,9 @@
 #include "engine/UTableStruct.h"
 #include "engine/UUniDBReader.h"
 
+#include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 #include <QList>
 #include <QString>
@@ -72,6 +74,34 @@ struct TItemRun {
     //! Execute; an error that leaves it is returned as its message, empty when none did.
     QString Run();
     const TConvertStatus &Status() const { return Converter.Status(); }
+};
+
+//! The source and target kinds of a run.
+struct TKinds {
+    const char *source;
+    const char *target;
+};
+
+inline std::string KindsName(const ::testing::TestParamInfo<TKinds> &info) {
+    return std::string(info.param.source) + "To" + info.param.target;
+}
+
+//! Tests of items from a source database into a target database of the kinds; skipped when a
+//! database of the kinds is not available.
+class TItemRunTest : public ::testing::TestWithParam<TKinds> {
+protected:
+    void SetUp() override {
+        m_source = TWriterDB::Open(QString::fromLatin1(GetParam().source));
+        m_target = TWriterDB::Open(QString::fromLatin1(GetParam().target));
+        if (!m_source || !m_target)
+            GTEST_SKIP() << "a database of the kinds is not available";
+    }
+    TWriterDB &Source() { return *m_source; }
+    TWriterDB &Target() { return *m_target; }
+    bool TargetIsPostgres() const { return QLatin1String(GetParam().target) == QLatin1String("Postgres"); }
+
+    std::unique_ptr<TWriterDB> m_source;
+    std::unique_ptr<TWriterDB> m_target;
 };
 
 //! The bad-rows file of a source table, removed (with its ".bak") so that a run starts without one.

@@ -203,6 +203,7 @@ TEST(UConvertOptions, PrepareSamplesTheSourceAndSettlesTheSelection) {
         EXPECT_EQ(source->SelectedColumns(), c.expectedPositions);
         if (c.readerColumns.isEmpty()) {
             EXPECT_EQ(reader, &source->Reader());
+            EXPECT_EQ(source->ReadOrderSampleRows(), NumberedRows(10));
             continue;
         }
         ASSERT_NE(reader, &source->Reader());
@@ -213,6 +214,10 @@ TEST(UConvertOptions, PrepareSamplesTheSourceAndSettlesTheSelection) {
         }
         EXPECT_EQ(columns, c.readerColumns);
         EXPECT_EQ(values, QStringList({"10", "1"})) << "the reader is open at its first row";
+        // A destination column's samples stand where the reader gives its values.
+        const TSampleRows ordered = source->ReadOrderSampleRows();
+        ASSERT_EQ(ordered.size(), 10);
+        EXPECT_EQ(ordered.first(), values);
     }
     EXPECT_EQ(MemorySource(1)->IndexOfColumn(QStringLiteral("city")), -1) << "no names before sampling";
 }

@@ -275,3 +275,126 @@ TEST(USqlCreator, ATableStructureOfTheEngineFillsTheBuildersView) {
     EXPECT_EQ(creator.FillLiteral(sql, 0, QStringLiteral("NONE")),
               QStringLiteral("update \"t\" set \"d\"=to_date(:p_d_0,'YYYY-MM-DD')\r\nwhere \"id\"=null "));
 }
+
+// Columns left to "auto detect" take the layout their samples show into the statement: each kind's
+// expression around the parameter, and the text of the last sample as that expression reads it.
+// "detect per record" reads every value in one layout where the kind's statements need one.
+TEST(USqlCreator, DetectedLayoutsReachEachKindsStatement) {
+    InitDBClasses();
+    struct TColumn {
+        const char *name;
+        const char *layout;
+        const char *first;
+        const char *last;
+    };
+    const std::vector<TColumn> columns = {
+        {"c_iso", "auto detect", "2020-05-13 14:30:15", "1999-12-31 23:59:59"},
+        {"c_us", "auto detect", "05/13/2020", "12/31/1999"},
+        {"c_eu", "auto detect", "13.05.2020", "31.12.1999"},
+        {"c_mon", "auto detect", "13 May 2020", "31 Dec 1999"},
+        {"c_ampm", "auto detect", "05/13/2020 02:30:15 PM", "12/31/1999 12:05:00 AM"},
+        {"c_isoz", "auto detect", "2020-05-13T14:30:15.123Z", "1999-12-31T23:59:59.007Z"},
+        {"c_compact", "auto detect", "20200513", "19991231"},
+        {"c_serial", "auto detect", "43964", "36525"},
+        {"c_dayfirst", "auto detect", "05/06/2020", "13/06/2020"},
+        {"c_record", "detect per record", "13.05.2020", "12/31/1999 12:05:00 AM"},
+    };
+    struct TCase {
+        const char *kind;
+        TFieldType type;
+        //! Per column: the value expression, then the last sample's text.
+        std::vector<std::pair<const char *, const char *>> expected;
+    };
+    const std::vector<TCase> cases = {
+        {"Oracle",
+         ftTimeStamp,
+         {
+             {"to_timestamp(:p_c_iso_0,'YYYY-MM-DD HH24:MI:SS')", "1999-12-31 23:59:59"},
+             {"to_timestamp(:p_c_us_0,'MM/DD/YYYY')", "12/31/1999"},
+             {"to_timestamp(:p_c_eu_0,'DD.MM.YYYY')", "31.12.1999"},
+             {"to_timestamp(:p_c_mon_0,'DD MON YYYY')", "31 dec 1999"},
+             {"to_timestamp(:p_c_ampm_0,'MM/DD/YYYY HH:MI:SS AM')", "12/31/1999 12:05:00 AM"},
+             {"to_timestamp(:p_c_isoz_0,'YYYY-MM-DD\"T\"HH24:MI:SS.FF3\"Z\"')", "1999-12-31T23:59:59.007Z"},
+             {"to_timestamp(:p_c_compact_0,'YYYYMMDD')", "19991231"},
+             {"to_timestamp(:p_c_serial_0,'YYYY-MM-DD')", "1999-12-31"},
+             {"to_timestamp(:p_c_dayfirst_0,'DD/MM/YYYY')", "13/06/2020"},
+             {"to_timestamp(:p_c_record_0,'YYYY-MM-DD HH24:MI:SS.FF6')", "1999-12-31 00:05:00.000000"},
+         }},
+        {"Oracle",
+         ftDateTime,
+         {
+             {"to_date(:p_c_iso_0,'YYYY-MM-DD HH24:MI:SS')", "1999-12-31 23:59:59"},
+             {"to_date(:p_c_us_0,'MM/DD/YYYY')", "12/31/1999"},
+             {"to_date(:p_c_eu_0,'DD.MM.YYYY')", "31.12.1999"},
+             {"to_date(:p_c_mon_0,'DD MON YYYY')", "31 dec 1999"},
+             {"to_date(:p_c_ampm_0,'MM/DD/YYYY HH:MI:SS AM')", "12/31/1999 12:05:00 AM"},
+             {"TO_DATE(to_char(TO_TIMESTAMP(:p_c_isoz_0,'YYYY-MM-DD\"T\"HH24:MI:SS.FF3\"Z\"'),'YYYY-MM-DD "
+              "HH24:MI:SS'),'YYYY-MM-DD HH24:MI:SS')",
+              "1999-12-31T23:59:59.007Z"},
+             {"to_date(:p_c_compact_0,'YYYYMMDD')", "19991231"},
+             {"to_date(:p_c_serial_0,'YYYY-MM-DD')", "1999-12-31"},
+             {"to_date(:p_c_dayfirst_0,'DD/MM/YYYY')", "13/06/2020"},
+             {"TO_DATE(to_char(TO_TIMESTAMP(:p_c_record_0,'YYYY-MM-DD HH24:MI:SS.FF6'),'YYYY-MM-DD "
+              "HH24:MI:SS'),'YYYY-MM-DD HH24:MI:SS')",
+              "1999-12-31 00:05:00.000000"},
+         }},
+        {"MsSql",
+         ftDateTime,
+         {
+             {":p_c_iso_0", "1999-12-31 23:59:59"},
+             {":p_c_us_0", "12/31/1999"},
+             {":p_c_eu_0", "1999-12-31"},
+             {":p_c_mon_0", "1999-12-31"},
+             {":p_c_ampm_0", "12/31/1999 12:05:00 AM"},
+             {":p_c_isoz_0", "1999-12-31T23:59:59.007Z"},
+             {":p_c_compact_0", "19991231"},
+             {":p_c_serial_0", "1999-12-31"},
+             {":p_c_dayfirst_0", "2020-06-13"},
+             {":p_c_record_0", "12/31/1999 12:05:00 AM"},
+         }},
+        {"Postgres",
+         ftTimeStamp,
+         {
+             {"to_timestamp(:p_c_iso_0,'YYYY-MM-DD HH24:MI:SS')", "1999-12-31 23:59:59"},
+             {"to_timestamp(:p_c_us_0,'MM/DD/YYYY')", "12/31/1999"},
+             {"to_timestamp(:p_c_eu_0,'DD.MM.YYYY')", "31.12.1999"},
+             {"to_timestamp(:p_c_mon_0,'DD MON YYYY')", "31 dec 1999"},
+             {"to_timestamp(:p_c_ampm_0,'MM/DD/YYYY HH12:MI:SS AM')", "12/31/1999 12:05:00 AM"},
+             {"to_timestamp(:p_c_isoz_0,'YYYY-MM-DD HH24:MI:SS.FF6')", "1999-12-31 23:59:59.007000 +00:00"},
+             {"to_timestamp(:p_c_compact_0,'YYYYMMDD')", "19991231"},
+             {"to_timestamp(:p_c_serial_0,'YYYY-MM-DD')", "1999-12-31"},
+             {"to_timestamp(:p_c_dayfirst_0,'DD/MM/YYYY')", "13/06/2020"},
+             {"to_timestamp(:p_c_record_0,'YYYY-MM-DD HH24:MI:SS.FF6')", "1999-12-31 00:05:00.000000"},
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + FieldTypeName(c.type).toStdString());
+        TTableStruct dest;
+        dest.SetDBType(QString::fromLatin1(c.kind));
+        dest.SetTableName(QStringLiteral("t"));
+        QStringList names, firsts, lasts;
+        for (const TColumn &column : columns) {
+            names.append(QString::fromLatin1(column.name));
+            firsts.append(QString::fromUtf8(column.first));
+            lasts.append(QString::fromUtf8(column.last));
+        }
+        dest.SetFieldNames(names);
+        for (const TColumn &column : columns) {
+            dest.SetFieldType(QString::fromLatin1(column.name), c.type);
+            dest.DateFormats().Add(QString::fromLatin1(column.name), QString::fromLatin1(column.layout));
+        }
+        dest.ReadSourceSample({firsts, lasts});
+        TSqlTableStruct view;
+        FillSqlTableStruct(view, dest);
+        TSqlCreator creator;
+        creator.SetTableStruct(&view);
+        creator.Prepare();
+        ASSERT_EQ(c.expected.size(), columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            SCOPED_TRACE(columns.at(i).name);
+            EXPECT_EQ(creator.ValueExpressions().at(int(i)), QString::fromUtf8(c.expected.at(i).first));
+            EXPECT_EQ(creator.ConvertDateText(names.at(int(i)), lasts.at(int(i))),
+                      QString::fromUtf8(c.expected.at(i).second));
+        }
+    }
+}

@@ -16,6 +16,7 @@ public:
     QString FixValue(const QString &value, const TDateConversion &conversion) override;
     QString ToDBFormat(const QString &layout) const override;
     QString GetSqlDateExpression(const QString &layout, TFieldType fieldType) const override;
+    QString PerRecordLayout() const override { return QStringLiteral("yyyy-mm-dd hh24:mi:ss.ffffff"); }
 };
 
 } // namespace tessaline
