@@ -9,6 +9,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <netinet/in.h>
@@ -27,11 +29,14 @@ namespace tessaline {
 namespace {
 
 const QString PortError = QStringLiteral("Can not use SSH tunneling: bing listen port error.");
-constexpr int BufferSize = 64 * 1024;
+// Bytes a forwarded connection holds in each direction. When the buffer toward the local side is
+// full its channel is not read, and the SSH window holds the destination back; when the buffer toward
+// the channel is full the local socket is not read.
+constexpr size_t BufferSize = 64 * 1024;
 // How long the forwarding thread sleeps when nothing happens; Disconnect wakes it at once.
 constexpr int IdlePollMs = 500;
-// Reads of one channel per round, so that one busy connection does not starve the others.
-constexpr int ReadsPerRound = 8;
+// Reads of the SSH socket per round, so that a busy session does not starve the local sockets.
+constexpr int SessionReadsPerRound = 16;
 
 QString SessionError(ssh_session session) {
     return QString::fromUtf8(ssh_get_error(session));
@@ -43,7 +48,7 @@ QString ServerText(const QString &host, int port) {
 
 //! A socket listening on 127.0.0.1 at the port; -1 when the port cannot be had.
 int ListenLocal(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     // A port whose last connections are still closing is free, as it is for any server; a port
@@ -62,31 +67,40 @@ int ListenLocal(int port) {
     return fd;
 }
 
-//! Sends all bytes; false when the peer is gone.
-bool SendAll(int fd, const char *data, int size) {
-    while (size > 0) {
-        const ssize_t sent = send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= static_cast<int>(sent);
-    }
-    return true;
-}
+//! Bytes on their way from one side of a forwarded connection to the other: at most BufferSize,
+//! taken from the front and added at the back.
+class TRelayBuffer {
+public:
+    TRelayBuffer() : m_bytes(BufferSize) {}
 
-//! Writes all bytes into the channel (the session blocks until the server's window takes them).
-bool WriteAll(ssh_channel channel, const char *data, int size) {
-    while (size > 0) {
-        const int written = ssh_channel_write(channel, data, static_cast<uint32_t>(size));
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
+    bool IsEmpty() const { return m_begin == m_end; }
+    bool IsFull() const { return Size() == BufferSize; }
+    const char *Data() const { return m_bytes.data() + m_begin; }
+    size_t Size() const { return m_end - m_begin; }
+    void Consumed(size_t count) {
+        m_begin += count;
+        if (m_begin == m_end)
+            m_begin = m_end = 0;
     }
-    return true;
-}
+    void Clear() { m_begin = m_end = 0; }
+
+    //! The room for new bytes, all of it behind End(): what is left moves to the front first.
+    size_t MakeRoom() {
+        if (m_begin > 0) {
+            std::memmove(m_bytes.data(), m_bytes.data() + m_begin, Size());
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        return BufferSize - m_end;
+    }
+    char *End() { return m_bytes.data() + m_end; }
+    void Filled(size_t count) { m_end += count; }
+
+private:
+    std::vector<char> m_bytes;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
 
 //! One length-prefixed string of a key blob at pos; empty past the end.
 QByteArray WireString(const QByteArray &blob, qsizetype &pos) {
@@ -224,16 +238,41 @@ void CheckHostKey(ssh_session session, const QString &server) {
 
 //! An open tunnel: the session, the listener and, once forwarding, the thread that owns both.
 struct TSSHConnection::TTunnel {
-    //! One forwarded local connection and its channel.
+    //! One forwarded local connection and its channel. Each direction has its own bounded buffer, so
+    //! a side that does not take its bytes holds back only its own connection.
     struct TForward {
+        TForward(int socket, ssh_channel forwardChannel)
+            : fd(socket), channel(forwardChannel), since(std::chrono::steady_clock::now()) {}
+
         int fd = -1;
         ssh_channel channel = nullptr;
-        bool localEof = false;  // the local side sent its last byte
-        bool remoteEof = false; // the destination sent its last byte
+        std::chrono::steady_clock::time_point since; // when the channel was asked for
+        TRelayBuffer toChannel;
+        TRelayBuffer toLocal;
+        bool open = false;        // the server opened the channel
+        bool localEof = false;    // the local side sent its last byte
+        bool eofSent = false;     // the channel was told so
+        bool remoteEof = false;   // the destination sent its last byte
+        bool shutDown = false;    // the local side was told so
+        bool channelGone = false; // the channel takes no more bytes
         bool failed = false;
+
+        //! What to wait for on the local socket: nothing while the channel opens or both buffers wait
+        //! for the other side.
+        short LocalEvents() const {
+            if (!open || failed)
+                return 0;
+            short events = 0;
+            if (!localEof && !toChannel.IsFull())
+                events |= POLLIN;
+            if (!toLocal.IsEmpty())
+                events |= POLLOUT;
+            return events;
+        }
     };
 
     ssh_session session = nullptr;
+    ssh_event event = nullptr;
     int listener = -1;
     int wake[2] = {-1, -1};
     QByteArray destinationHost;
@@ -243,6 +282,9 @@ struct TSSHConnection::TTunnel {
     std::atomic<bool> stopping{false};
     std::thread thread;
     std::vector<TForward> forwards;
+    // Bytes the session has read from its socket, to tell when channel calls took in packets that
+    // poll will not report again.
+    ssh_counter_struct received{};
     // What went wrong while forwarding: the loggers belong to the main thread, which writes these
     // out once the forwarding thread has ended.
     QStringList problems;
@@ -264,18 +306,30 @@ struct TSSHConnection::TTunnel {
         for (int fd : {listener, wake[0], wake[1]})
             if (fd >= 0)
                 close(fd);
+        if (event) {
+            ssh_event_remove_session(event, session);
+            ssh_event_free(event);
+        }
         if (session) {
+            ssh_set_counters(session, nullptr, nullptr);
             if (ssh_is_connected(session))
                 ssh_disconnect(session);
             ssh_free(session);
         }
     }
 
-    //! A channel to the destination; nullptr with the session's message when the server refuses.
+    //! Asks for the channel to the destination: SSH_OK, SSH_AGAIN while a session that does not
+    //! block waits for the answer, SSH_ERROR with the session's message when the server refuses.
+    int OpenForward(ssh_channel channel) const {
+        return ssh_channel_open_forward(channel, destinationHost.constData(), destinationPort, "127.0.0.1",
+                                        localPort);
+    }
+
+    //! A channel to the destination, opened in a blocking session; nullptr with the session's message
+    //! when the server refuses.
     ssh_channel OpenChannel(QString &error) {
         ssh_channel channel = ssh_channel_new(session);
-        if (channel && ssh_channel_open_forward(channel, destinationHost.constData(), destinationPort,
-                                                "127.0.0.1", localPort) == SSH_OK)
+        if (channel && OpenForward(channel) == SSH_OK)
             return channel;
         error = SessionError(session);
         if (channel)
@@ -283,27 +337,43 @@ struct TSSHConnection::TTunnel {
         return nullptr;
     }
 
+    //! From here on only the forwarding thread touches the session, and no call of it blocks: the
+    //! thread waits in poll alone, so that every connection moves on its own and a stop is seen at once.
+    bool StartForwarding() {
+        event = ssh_event_new();
+        if (!event || ssh_event_add_session(event, session) != SSH_OK)
+            return false;
+        ssh_set_counters(session, &received, nullptr);
+        ssh_set_blocking(session, 0);
+        alive = true;
+        thread = std::thread(&TTunnel::Run, this);
+        return true;
+    }
+
     void Run() {
-        std::vector<char> buffer(BufferSize);
         std::vector<pollfd> fds;
         const int sshFd = ssh_get_fd(session);
-        // Data the session has already read for a channel is not seen by poll.
-        bool buffered = false;
+        bool again = false;
         while (!stopping) {
             fds.clear();
             fds.push_back({wake[0], POLLIN, 0});
             fds.push_back({listener, POLLIN, 0});
-            fds.push_back({sshFd, POLLIN, 0});
-            for (const TForward &forward : forwards)
-                fds.push_back({forward.localEof ? -1 : forward.fd, POLLIN, 0});
-            if (poll(fds.data(), fds.size(), buffered ? 0 : IdlePollMs) < 0 && errno != EINTR)
+            const bool sending = (ssh_get_poll_flags(session) & SSH_WRITE_PENDING) != 0;
+            fds.push_back({sshFd, short(POLLIN | (sending ? POLLOUT : 0)), 0});
+            for (const TForward &forward : forwards) {
+                // A socket not waited on is left out, so that its hang-up does not wake poll in vain.
+                const short events = forward.LocalEvents();
+                fds.push_back({events != 0 ? forward.fd : -1, events, 0});
+            }
+            if (poll(fds.data(), fds.size(), again ? 0 : IdlePollMs) < 0 && errno != EINTR)
                 break;
             if (stopping)
                 break;
+            if (fds[2].revents != 0)
+                ReadSession();
+            const uint64_t before = received.in_bytes;
             for (size_t i = 0; i < forwards.size(); ++i)
-                if (fds[3 + i].revents != 0)
-                    LocalToChannel(forwards[i], buffer);
-            buffered = ChannelsToLocal(buffer);
+                Move(forwards[i], fds[3 + i].revents);
             if (fds[1].revents & POLLIN)
                 Accept();
             CloseFinished();
@@ -311,6 +381,9 @@ struct TSSHConnection::TTunnel {
                 Problem(QStringLiteral("the SSH session ended: ") + SessionError(session));
                 break;
             }
+            // Packets taken in while moving data may be meant for a connection already served in this
+            // round; poll does not report them again.
+            again = received.in_bytes != before;
         }
         alive = false;
         CloseForwards();
@@ -319,73 +392,168 @@ struct TSSHConnection::TTunnel {
         listener = -1;
     }
 
+    //! Takes in what the server sent and sends what waits, a bounded number of reads at a time.
+    void ReadSession() {
+        for (int read = 0; read < SessionReadsPerRound; ++read) {
+            const uint64_t before = received.in_bytes;
+            ssh_event_dopoll(event, 0);
+            if (received.in_bytes == before)
+                break;
+        }
+    }
+
     void Problem(const QString &text) { problems.append(text); }
 
     void Accept() {
-        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        QString error;
-        ssh_channel channel = OpenChannel(error);
-        if (!channel) {
-            Problem(QStringLiteral("the SSH server did not open a channel to %1: %2")
-                        .arg(ServerText(QString::fromUtf8(destinationHost), destinationPort), error));
-            close(fd);
-            return;
+        for (;;) {
+            const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0 && (errno == EINTR || errno == ECONNABORTED))
+                continue;
+            if (fd < 0)
+                return;
+            ssh_channel channel = ssh_channel_new(session);
+            if (!channel) {
+                RefusedProblem(SessionError(session));
+                close(fd);
+                continue;
+            }
+            forwards.emplace_back(fd, channel);
+            Open(forwards.back());
         }
-        forwards.push_back({fd, channel});
     }
 
-    void LocalToChannel(TForward &forward, std::vector<char> &buffer) {
-        const ssize_t received = recv(forward.fd, buffer.data(), buffer.size(), 0);
-        if (received > 0) {
-            forward.failed = !WriteAll(forward.channel, buffer.data(), int(received));
-        } else if (received == 0) {
-            forward.localEof = true;
-            ssh_channel_send_eof(forward.channel);
-        } else if (errno != EINTR && errno != EAGAIN) {
+    void RefusedProblem(const QString &reason) {
+        Problem(QStringLiteral("the SSH server did not open a channel to %1: %2")
+                    .arg(ServerText(QString::fromUtf8(destinationHost), destinationPort), reason));
+    }
+
+    //! True once the channel is open; a refusal or a server that does not answer in time fails it.
+    bool Open(TForward &forward) {
+        if (forward.open)
+            return true;
+        const int result = OpenForward(forward.channel);
+        if (result == SSH_OK) {
+            forward.open = true;
+        } else if (result != SSH_AGAIN) {
+            RefusedProblem(SessionError(session));
+            forward.failed = true;
+        } else if (std::chrono::steady_clock::now() - forward.since > std::chrono::seconds(TimeoutSeconds)) {
+            RefusedProblem(QStringLiteral("no answer in %1 seconds").arg(TimeoutSeconds));
             forward.failed = true;
         }
+        return forward.open;
     }
 
-    //! True when a channel still holds data after this round.
-    bool ChannelsToLocal(std::vector<char> &buffer) {
-        bool buffered = false;
-        for (TForward &forward : forwards) {
-            for (int round = 0; round < ReadsPerRound && !forward.remoteEof && !forward.failed; ++round) {
-                const int read =
-                    ssh_channel_read_nonblocking(forward.channel, buffer.data(), uint32_t(buffer.size()), 0);
-                if (read > 0) {
-                    forward.failed = !SendAll(forward.fd, buffer.data(), read);
-                    continue;
-                }
-                if (read == SSH_ERROR) {
-                    forward.failed = true;
-                } else if (read == SSH_EOF || ssh_channel_is_eof(forward.channel)) {
-                    forward.remoteEof = true;
-                    shutdown(forward.fd, SHUT_WR);
-                }
-                break;
-            }
-            if (!forward.remoteEof && !forward.failed && ssh_channel_poll(forward.channel, 0) > 0)
-                buffered = true;
+    void Move(TForward &forward, short revents) {
+        if (forward.failed || !Open(forward))
+            return;
+        if (revents != 0)
+            ReadLocal(forward);
+        if (forward.failed)
+            return;
+        WriteChannel(forward);
+        // Whatever the local side took makes room for what the channel holds, which no poll reports.
+        while (WriteLocal(forward) && ReadChannel(forward)) {
         }
-        return buffered;
+    }
+
+    void ReadLocal(TForward &forward) {
+        const size_t room = forward.toChannel.MakeRoom();
+        if (forward.localEof || room == 0)
+            return;
+        const ssize_t received = recv(forward.fd, forward.toChannel.End(), room, 0);
+        if (received > 0)
+            forward.toChannel.Filled(size_t(received));
+        else if (received == 0)
+            forward.localEof = true;
+        else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            forward.failed = true;
+    }
+
+    //! As much as the server's window takes; the rest waits for the window to grow.
+    void WriteChannel(TForward &forward) {
+        if (forward.channelGone)
+            return;
+        if (!forward.toChannel.IsEmpty()) {
+            const int written = ssh_channel_write(forward.channel, forward.toChannel.Data(),
+                                                  uint32_t(forward.toChannel.Size()));
+            if (written == SSH_ERROR) {
+                // Only a channel the destination closed refuses bytes; what it sent still goes out.
+                forward.channelGone = true;
+                forward.toChannel.Clear();
+                return;
+            }
+            forward.toChannel.Consumed(size_t(written));
+        }
+        if (forward.localEof && forward.toChannel.IsEmpty() && !forward.eofSent) {
+            ssh_channel_send_eof(forward.channel);
+            forward.eofSent = true;
+        }
+    }
+
+    //! True when the buffer toward the local side is empty again, so that more may be read.
+    bool WriteLocal(TForward &forward) {
+        if (!forward.toLocal.IsEmpty()) {
+            const ssize_t sent =
+                send(forward.fd, forward.toLocal.Data(), forward.toLocal.Size(), MSG_NOSIGNAL);
+            if (sent > 0) {
+                forward.toLocal.Consumed(size_t(sent));
+            } else if (sent < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+                forward.failed = true;
+                return false;
+            }
+        }
+        if (!forward.toLocal.IsEmpty())
+            return false;
+        if (forward.remoteEof && !forward.shutDown) {
+            shutdown(forward.fd, SHUT_WR);
+            forward.shutDown = true;
+        }
+        return true;
+    }
+
+    //! True when bytes came from the channel.
+    bool ReadChannel(TForward &forward) {
+        const size_t room = forward.toLocal.MakeRoom();
+        if (forward.remoteEof || room == 0)
+            return false;
+        const int read =
+            ssh_channel_read_nonblocking(forward.channel, forward.toLocal.End(), uint32_t(room), 0);
+        if (read > 0) {
+            forward.toLocal.Filled(size_t(read));
+            return true;
+        }
+        if (read == SSH_ERROR)
+            forward.failed = true;
+        else if (read == SSH_EOF || ssh_channel_is_eof(forward.channel))
+            forward.remoteEof = true;
+        // The end of the destination's bytes is passed on by the next write.
+        return forward.remoteEof && !forward.shutDown;
+    }
+
+    //! Done when it failed, or when everything the destination sent has reached the local side and
+    //! the channel is closed or both sides have ended.
+    static bool Finished(const TForward &forward) {
+        if (forward.failed)
+            return true;
+        if (!forward.remoteEof || !forward.toLocal.IsEmpty())
+            return false;
+        return forward.channelGone || ssh_channel_is_closed(forward.channel) || forward.eofSent;
     }
 
     void CloseFinished() {
         for (size_t i = forwards.size(); i-- > 0;) {
-            TForward &forward = forwards[i];
-            if (forward.failed || (forward.remoteEof && forward.localEof) ||
-                (forward.remoteEof && ssh_channel_is_closed(forward.channel))) {
-                CloseForward(forward);
+            if (Finished(forwards[i])) {
+                CloseForward(forwards[i]);
                 forwards.erase(forwards.begin() + qsizetype(i));
             }
         }
     }
 
     static void CloseForward(TForward &forward) {
-        ssh_channel_close(forward.channel);
+        // A channel the server never opened has no number on the server's side to close.
+        if (forward.open)
+            ssh_channel_close(forward.channel);
         ssh_channel_free(forward.channel);
         close(forward.fd);
     }
@@ -482,8 +650,8 @@ void TSSHConnection::Connect() {
 
     if (pipe2(tunnel->wake, O_CLOEXEC | O_NONBLOCK) != 0)
         throw Exception(QStringLiteral("TSSHConnection.Connect: can not create the wake-up pipe."));
-    tunnel->alive = true;
-    tunnel->thread = std::thread(&TTunnel::Run, tunnel.get());
+    if (!tunnel->StartForwarding())
+        throw Exception(QStringLiteral("TSSHConnection.Connect: can not watch the SSH session."));
     m_tunnel = std::move(tunnel);
     TLog::Global().Debug(QStringLiteral("TSSHConnection.Connect 127.0.0.1:%1 forwards to %2")
                              .arg(QString::number(m_localPort), ServerText(m_host, m_destinationPort)));

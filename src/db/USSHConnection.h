@@ -10,7 +10,9 @@ namespace tessaline {
 //! authenticates, listens on 127.0.0.1 at a free local port and forwards every connection made
 //! there through the server to the destination port on the server's host. The settings,
 //! Connect and Disconnect belong to the main thread; while connected, a forwarding thread of the
-//! tunnel's own owns the SSH session and its channels, so the caller never waits for traffic.
+//! tunnel's own owns the SSH session and its channels and blocks nowhere but in poll, so the caller
+//! never waits for traffic, a connection whose reader is slow holds up no other, and Disconnect
+//! ends the thread at once.
 class TSSHConnection {
 public:
     static constexpr int DefaultLocalPort = 4217;

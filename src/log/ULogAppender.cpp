@@ -49,13 +49,18 @@ void AppendLogLine(const QString &fileName, const QString &text) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray line = EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf);
+    const QByteArray line =
+        EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf);
     if (file.write(line) != line.size())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
 void TFileLogAppender::Append(const QString &text) {
-    AppendLogLine(m_fileName, text);
+    try {
+        AppendLogLine(m_fileName, text);
+    } catch (const Exception &) {
+        // Nowhere to report it: the log is where it would go.
+    }
 }
 
 void TMemoryLogAppender::Append(const QString &text) {

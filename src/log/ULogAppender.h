@@ -16,7 +16,8 @@ QString LogTimeStamp();
 
 //! Appends "[" time "] " text CR LF to a file, opening and closing it for every line under one
 //! process-wide lock so that lines of different writers never interleave. Does nothing for an
-//! empty file name; throws Exception when the file cannot be opened or written.
+//! empty file name; throws Exception when the file cannot be opened or written, for the callers
+//! that write a file of their own and report its failure.
 void AppendLogLine(const QString &fileName, const QString &text);
 
 //! An output target of a logger with its own minimum level (debug when new).
@@ -30,14 +31,16 @@ public:
     void SetLevelInfo() { m_level = TLogLevel::Info; }
     void SetLevelError() { m_level = TLogLevel::Error; }
 
-    //! Receives the already-prefixed message.
+    //! Receives the already-prefixed message. A line that cannot be written is lost rather than
+    //! thrown: logging happens in destructors and error handlers, where a throw ends the program.
     virtual void Append(const QString &text) = 0;
 
 private:
     TLogLevel m_level = TLogLevel::Debug;
 };
 
-//! Appends time-stamped lines to a text file; an empty file name writes nothing.
+//! Appends time-stamped lines to a text file; an empty file name writes nothing, and neither does a
+//! file that cannot be opened or written.
 class TFileLogAppender : public TLogAppender {
 public:
     explicit TFileLogAppender(const QString &fileName) : m_fileName(fileName) {}

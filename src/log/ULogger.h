@@ -15,11 +15,13 @@ public:
     void RemoveAppender(TLogAppender *appender);
     bool HasAppender(const TLogAppender *appender) const;
 
-    //! Hands level prefix + text to every appender whose level the message reaches.
-    void Log(TLogLevel level, const QString &text);
-    void Debug(const QString &text) { Log(TLogLevel::Debug, text); }
-    void Info(const QString &text) { Log(TLogLevel::Info, text); }
-    void Error(const QString &text) { Log(TLogLevel::Error, text); }
+    //! Hands level prefix + text to every appender whose level the message reaches. Never throws,
+    //! so that destructors and error handlers may log: an appender that fails loses the line, and
+    //! the appenders after it still get it.
+    void Log(TLogLevel level, const QString &text) noexcept;
+    void Debug(const QString &text) noexcept { Log(TLogLevel::Debug, text); }
+    void Info(const QString &text) noexcept { Log(TLogLevel::Info, text); }
+    void Error(const QString &text) noexcept { Log(TLogLevel::Error, text); }
 
 private:
     QList<TLogAppender *> m_appenders;

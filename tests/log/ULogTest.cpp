@@ -1,10 +1,15 @@
 #include "log/ULog.h"
-#include "log/ULogAppender.h"
-#include "app/UException.h"
+
 #include "TestSupport.h"
+#include "app/UException.h"
+#include "log/ULogAppender.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace tessaline;
@@ -15,6 +20,14 @@ namespace {
 
 // "[yyyy-mm-dd hh:mm:ss:zzz] "
 const QString StampPattern = QStringLiteral(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] )");
+
+//! A file name in a fresh folder below the regular file "file", which not even root can create.
+QString PathBelowAFile(const QString &name) {
+    const QString folder = NewTempFolder(QStringLiteral("log"));
+    QFile file(folder + QStringLiteral("/file"));
+    file.open(QIODevice::WriteOnly);
+    return file.fileName() + u'/' + name;
+}
 
 } // namespace
 
@@ -45,12 +58,62 @@ TEST(FileLogAppender, WritesStampedPrefixedLinesWithCrLfAndFiltersByLevel) {
     EXPECT_TRUE(expected.match(text).hasMatch()) << text.toStdString();
 }
 
-TEST(FileLogAppender, EmptyFileNameWritesNothingAndUnwritablePathThrows) {
+TEST(FileLogAppender, EmptyOrUnwritableFileWritesNothingAndNeverThrows) {
     TFileLogAppender silent{QString()};
     EXPECT_NO_THROW(silent.Append(QStringLiteral("[info]\tnothing")));
 
-    TFileLogAppender broken(NewTempFolder(QStringLiteral("log")) + QStringLiteral("/missing/dir/run.log"));
-    EXPECT_THROW(broken.Append(QStringLiteral("[info]\tx")), Exception);
+    // Paths that cannot be written even by root: below a regular file, a folder, below a missing folder.
+    const QString belowAFile = PathBelowAFile(QStringLiteral("run.log"));
+    const QString folder = NewTempFolder(QStringLiteral("log"));
+    for (const QString &path : {belowAFile, folder, folder + QStringLiteral("/missing/dir/run.log")}) {
+        SCOPED_TRACE(path.toStdString());
+        TFileLogAppender broken(path);
+        EXPECT_NO_THROW(broken.Append(QStringLiteral("[info]\tx")));
+        // The shared routine still reports the failure to callers that write a file of their own.
+        EXPECT_THROW(AppendLogLine(path, QStringLiteral("[info]\tx")), Exception);
+    }
+    EXPECT_TRUE(QFileInfo(belowAFile.section(u'/', 0, -2)).isFile());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+namespace {
+
+//! An appender whose every write fails.
+class TThrowingAppender : public TLogAppender {
+public:
+    void Append(const QString &) override { throw Exception(QStringLiteral("disk full")); }
+};
+
+//! Logs when it goes, as a connection or a tunnel does.
+class TLogsOnDestruction {
+public:
+    explicit TLogsOnDestruction(TLogger &logger) : m_logger(logger) {}
+    ~TLogsOnDestruction() { m_logger.Error(QStringLiteral("closing")); }
+
+private:
+    TLogger &m_logger;
+};
+
+} // namespace
+
+TEST(Logger, AnAppenderThatFailsLosesTheLineWithoutThrowingOrKeepingItFromTheOthers) {
+    TFileLogAppender unwritable(PathBelowAFile(QStringLiteral("exception.log")));
+    TThrowingAppender throwing;
+    TMemoryLogAppender memory;
+    const std::vector<TLogAppender *> appenders = {&unwritable, &throwing, &memory};
+    TLogger &logger = TLog::GetLogger(QStringLiteral("failing-appenders"));
+    for (TLogAppender *appender : appenders)
+        logger.AddAppender(appender);
+
+    EXPECT_NO_THROW(logger.Error(QStringLiteral("first")));
+    // A destructor that logs through them ends normally instead of terminating the program.
+    { TLogsOnDestruction object(logger); }
+    for (TLogAppender *appender : appenders)
+        logger.RemoveAppender(appender);
+
+    ASSERT_EQ(memory.Lines().size(), 2);
+    EXPECT_TRUE(memory.Lines().at(0).endsWith(QStringLiteral("\t[error]\tfirst")));
+    EXPECT_TRUE(memory.Lines().at(1).endsWith(QStringLiteral("\t[error]\tclosing")));
 }
 
 TEST(Log, LoggerNamesIgnoreCaseAndLoggerWithoutAppendersDoesNothing) {
