@@ -12,7 +12,7 @@
 //
 // Each phase prints one line: phase, argument, rows, seconds, rows per second, peak resident MB.
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
 

@@ -7,9 +7,9 @@
 // A PostgreSQL logon comes from the libpq variables PGHOST, PGPORT, PGUSER, PGPASSWORD and
 // PGDATABASE, so that the password never stands on a command line.
 
-#include "app/UException.h"
-#include "db/postgres/UPostgresDBLogonOption.h"
-#include "db/sqlite/USqliteDBLogonOption.h"
+#include "base/UException.h"
+#include "kinds/postgres/UPostgresDBLogonOption.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/UConvertApp.h"
+#include "app/UDBClassInit.h"
 #include "app/UTessaline.h"
-#include "db/UDBClassInit.h"
 #include "log/ULog.h"
 #ifdef TESSALINE_WITH_GUI
 #include "workspace/UWindowMode.h"

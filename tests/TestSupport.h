@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/UException.h"
+
 #include <ostream>
 
 #include <QString>
@@ -30,5 +32,15 @@ QByteArray ReadBytes(const QString &fileName);
 
 //! The source tree's root folder.
 QString SourceDir();
+
+//! The message of the Exception that call throws, or "no exception".
+template <class Call> QString MessageOf(Call call) {
+    try {
+        call();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QStringLiteral("no exception");
+}
 
 } // namespace tessaline::test

@@ -1,9 +1,9 @@
 #include "app/UApp.h"
 
-#include "app/UException.h"
-#include "app/UExceptionStat.h"
-#include "app/UFolders.h"
-#include "app/USysInfo.h"
+#include "base/UException.h"
+#include "base/UFolders.h"
+#include "base/USysInfo.h"
+#include "log/UExceptionStat.h"
 #include "log/ULog.h"
 
 #include <QCoreApplication>
@@ -45,6 +45,7 @@ void TApp::Run() {
         }
     } else {
         m_guiMode = true;
+        SetGUIMode(true);
         SetUpWindowLogs();
         RunWindow();
         TearDownWindowLogs();
@@ -75,6 +76,7 @@ void TApp::FreeInstance() {
     instance->Shutdown();
     delete instance;
     s_instance = nullptr;
+    SetGUIMode(false);
 }
 
 void TApp::SetUpWindowLogs() {
@@ -88,10 +90,6 @@ void TApp::TearDownWindowLogs() {
     TLog::Global().RemoveAppender(m_windowLog.get());
     m_windowLog.reset();
     TExceptionStat::Done();
-}
-
-bool IsGUIMode() {
-    return TApp::HasInstance() && TApp::Instance()->GUIMode();
 }
 
 } // namespace tessaline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/URunMode.h"
+
 #include <memory>
 
 #include <QString>
@@ -61,8 +63,5 @@ private:
     bool m_guiMode = false;
     std::unique_ptr<TFileLogAppender> m_windowLog;
 };
-
-//! True when the application object exists and runs in window mode.
-bool IsGUIMode();
 
 } // namespace tessaline

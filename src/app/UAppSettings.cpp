@@ -1,7 +1,7 @@
 #include "app/UAppSettings.h"
 
-#include "app/URegistry.h"
-#include "app/UStrUtils.h"
+#include "base/URegistry.h"
+#include "base/UStrUtils.h"
 
 namespace tessaline {
 

@@ -1,6 +1,6 @@
 #include "app/UCmdLineProcessor.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "log/ULog.h"
 #include "log/ULogAppender.h"
 
@@ -31,6 +31,10 @@ bool TCmdLineProcessor::ParseParams() {
         return false;
     m_logFile = m_args.Value(QStringLiteral("logfile"));
     m_logAppender = std::make_unique<TFileLogAppender>(m_logFile);
+    // Log lines that cannot be written are lost without a word: a run whose log cannot be written
+    // does not start, so that nothing runs unrecorded.
+    if (!m_logAppender->CanWrite())
+        return false;
     m_logAppender->SetLevelInfo();
     TLog::CmdLine().AddAppender(m_logAppender.get());
     return true;

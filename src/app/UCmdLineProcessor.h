@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UCmdLineArgs.h"
+#include "base/UCmdLineArgs.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "app/UConvertApp.h"
 
-#include "app/UAppGlobals.h"
 #include "app/UAppSettings.h"
-#include "app/UException.h"
-#include "app/UExceptionStat.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "log/UExceptionStat.h"
 #include "session/ULogonBatchFileCreator.h"
 #include "session/USessionManager.h"
 #include "session/USessionObjectFactory.h"

@@ -1,6 +1,6 @@
 #include "app/UConvertSessionCmdHandler.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
 #include "session/UConvertSessionObjectFactory.h"

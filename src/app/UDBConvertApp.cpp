@@ -1,15 +1,15 @@
 #include "app/UDBConvertApp.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UCmdLineArgs.h"
-#include "app/UConfigIni.h"
 #include "app/UDBConvertCmdLineProcessor.h"
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "base/UAppGlobals.h"
+#include "base/UCmdLineArgs.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
+#include "engine/UDBConvertObjectFactory.h"
 
 #include <QFileInfo>
 

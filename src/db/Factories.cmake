@@ -1,5 +1,4 @@
-# The per-side object factories, one pair per line.
+# The per-side object factory, one pair per line.
 target_sources(tessaline_core PRIVATE
-    UDBConvertObjectFactory.cpp UDBConvertObjectFactory.h
     UDBObjectFactory.cpp UDBObjectFactory.h
 )

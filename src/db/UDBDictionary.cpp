@@ -1,7 +1,7 @@
 #include "db/UDBDictionary.h"
 
-#include "app/UException.h"
-#include "app/UStrUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"

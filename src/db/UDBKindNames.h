@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/URttiUtil.h"
+#include "base/URttiUtil.h"
 
 #include <memory>
 

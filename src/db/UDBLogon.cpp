@@ -1,7 +1,6 @@
 #include "db/UDBLogon.h"
 
-#include "app/UException.h"
-#include "app/UInteraction.h"
+#include "base/UException.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogonOption.h"
@@ -9,6 +8,7 @@
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
+#include "log/UInteraction.h"
 
 namespace tessaline {
 

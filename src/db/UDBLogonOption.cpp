@@ -1,9 +1,9 @@
 #include "db/UDBLogonOption.h"
 
-#include "app/UMyIniFile.h"
-#include "app/UNameValueList.h"
-#include "app/URegistry.h"
-#include "app/UStrUtils.h"
+#include "base/UMyIniFile.h"
+#include "base/UNameValueList.h"
+#include "base/URegistry.h"
+#include "base/UStrUtils.h"
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 

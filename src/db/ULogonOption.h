@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/URttiUtil.h"
 #include "db/ULogonStorage.h"
-#include "db/URttiUtil.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "db/ULogonStorage.h"
 
-#include "app/UMyIniFile.h"
-#include "app/URegistry.h"
+#include "base/UMyIniFile.h"
+#include "base/URegistry.h"
 #include "db/UPasswordCipher.h"
 
 namespace tessaline {

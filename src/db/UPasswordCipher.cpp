@@ -1,7 +1,7 @@
 #include "db/UPasswordCipher.h"
 
-#include "app/UConfigIni.h"
-#include "app/UException.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
 
 #include <memory>
 #include <openssl/evp.h>

@@ -1,9 +1,9 @@
 #include "db/USSHConnection.h"
 
-#include "app/UApp.h"
-#include "app/UConfigIni.h"
-#include "app/UException.h"
-#include "app/UInteraction.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
+#include "base/URunMode.h"
+#include "log/UInteraction.h"
 #include "log/ULog.h"
 
 #include <arpa/inet.h>

@@ -1,7 +1,7 @@
 #include "db/USSHConnectionOption.h"
 
-#include "app/UMyIniFile.h"
-#include "app/URegistry.h"
+#include "base/UMyIniFile.h"
+#include "base/URegistry.h"
 #include "db/USSHConnection.h"
 
 namespace tessaline {

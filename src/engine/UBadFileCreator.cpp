@@ -1,7 +1,7 @@
 #include "engine/UBadFileCreator.h"
 
-#include "app/UException.h"
-#include "app/UFolders.h"
+#include "base/UException.h"
+#include "base/UFolders.h"
 #include "engine/UDataReader.h"
 #include "engine/UTxtWriter.h"
 #include "log/ULog.h"

@@ -1,6 +1,6 @@
 #include "engine/UConvertItem.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "engine/UBadFileCreator.h"
 #include "engine/UConvertOptions.h"
 #include "engine/UDataReader.h"

@@ -1,7 +1,7 @@
 #include "engine/UConvertOptions.h"
 
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "engine/UDataWriter.h"
 #include "engine/UTableStruct.h"
 

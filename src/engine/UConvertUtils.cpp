@@ -1,6 +1,6 @@
 #include "engine/UConvertUtils.h"
 
-#include "app/UStrUtils.h"
+#include "base/UStrUtils.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniField.h"
 

@@ -1,6 +1,6 @@
 #include "engine/UDBWriteSettings.h"
 
-#include "app/UConfigIni.h"
+#include "base/UConfigIni.h"
 
 namespace tessaline {
 

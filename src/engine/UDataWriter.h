@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/UException.h"
-#include "db/URttiUtil.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
 #include "engine/UDateFormatParser.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "engine/UDateFormatParser.h"
 
-#include "app/UException.h"
-#include "app/UStrUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 #include "engine/UConvertUtils.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/UNameValueList.h"
-#include "db/URttiUtil.h"
+#include "base/UNameValueList.h"
+#include "base/URttiUtil.h"
 #include "db/access/UFieldTypes.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/UFileWriter.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "engine/UConvertUtils.h"
 #include "engine/USqlCreator.h"
 #include "engine/UTableStruct.h"

@@ -1,11 +1,11 @@
 #include "engine/UIterativeConverter.h"
 
-#include "app/UException.h"
-#include "app/UInteraction.h"
+#include "base/UException.h"
 #include "engine/UBadFileCreator.h"
 #include "engine/UConvertItem.h"
 #include "engine/UDataReader.h"
 #include "engine/UDataWriter.h"
+#include "log/UInteraction.h"
 #include "log/ULog.h"
 
 #include <algorithm>

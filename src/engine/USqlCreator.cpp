@@ -1,6 +1,6 @@
 #include "engine/USqlCreator.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "engine/UConvertUtils.h"

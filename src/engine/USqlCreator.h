@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UNameValueList.h"
+#include "base/UNameValueList.h"
 #include "db/access/UFieldTypes.h"
 #include "engine/UDateFormatParser.h"
 #include "engine/UNumberFormatParser.h"

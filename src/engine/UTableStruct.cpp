@@ -1,6 +1,6 @@
 #include "engine/UTableStruct.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBObjectFactory.h"

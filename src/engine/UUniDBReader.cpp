@@ -1,8 +1,8 @@
 #include "engine/UUniDBReader.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "app/UFolders.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "base/UFolders.h"
 #include "db/UDBHelper.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
@@ -178,7 +178,9 @@ void TUniDBReader::AfterOpen() {
     }
 }
 
-void TUniDBReader::CalcRecordCount() { CountRows(m_sql); }
+void TUniDBReader::CalcRecordCount() {
+    CountRows(m_sql);
+}
 
 void TUniDBReader::CountRows(const QString &source) {
     if (m_dbHelper && m_dbHelper->CanUseRecordCount(m_connection, source)) {

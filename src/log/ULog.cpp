@@ -1,5 +1,6 @@
 #include "log/ULog.h"
 
+#include "base/URttiUtil.h"
 #include "log/ULogAppender.h"
 
 #include <map>
@@ -20,6 +21,12 @@ std::unique_ptr<TMemoryLogAppender> &DebugMemoryLogSlot() {
     static std::unique_ptr<TMemoryLogAppender> appender;
     return appender;
 }
+
+// A class the registry does not know is a configuration fault of the program: it goes to its log.
+[[maybe_unused]] const bool LookupFailuresLogged = [] {
+    TRttiUtil::SetFailureReporter([](const QString &message) { TLog::Global().Error(message); });
+    return true;
+}();
 
 } // namespace
 

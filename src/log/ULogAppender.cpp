@@ -1,7 +1,7 @@
 #include "log/ULogAppender.h"
 
-#include "app/UException.h"
-#include "app/UTextEncoding.h"
+#include "base/UException.h"
+#include "base/UTextEncoding.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -53,6 +53,14 @@ void AppendLogLine(const QString &fileName, const QString &text) {
         EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf);
     if (file.write(line) != line.size())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+bool TFileLogAppender::CanWrite() const {
+    if (m_fileName.isEmpty())
+        return true;
+    QMutexLocker locker(&LogFileLock());
+    QFile file(m_fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void TFileLogAppender::Append(const QString &text) {

@@ -46,6 +46,8 @@ public:
     explicit TFileLogAppender(const QString &fileName) : m_fileName(fileName) {}
 
     const QString &FileName() const { return m_fileName; }
+    //! Whether lines can be appended to the file (created when missing); true without a file name.
+    bool CanWrite() const;
     void Append(const QString &text) override;
 
 private:

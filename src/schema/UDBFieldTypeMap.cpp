@@ -1,8 +1,8 @@
 #include "schema/UDBFieldTypeMap.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "app/UStrUtils.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBObjectFactory.h"

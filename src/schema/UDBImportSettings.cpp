@@ -1,8 +1,8 @@
 #include "schema/UDBImportSettings.h"
 
-#include "app/UConfigIni.h"
-#include "app/UMyIniFile.h"
-#include "app/UNameValueList.h"
+#include "base/UConfigIni.h"
+#include "base/UMyIniFile.h"
+#include "base/UNameValueList.h"
 #include "log/ULog.h"
 
 namespace tessaline {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UNameValueList.h"
+#include "base/UNameValueList.h"
 
 #include <QString>
 #include <QStringList>

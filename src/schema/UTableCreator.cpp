@@ -1,7 +1,7 @@
 #include "schema/UTableCreator.h"
 
-#include "app/UException.h"
-#include "app/UStrUtils.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
 #include "db/USqlExecutor.h"
 #include "schema/UDBImportSettings.h"

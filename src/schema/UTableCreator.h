@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/URttiUtil.h"
 #include "db/UDBDictionary.h"
-#include "db/URttiUtil.h"
 
 #include <memory>
 

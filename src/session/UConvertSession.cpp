@@ -1,7 +1,7 @@
 #include "session/UConvertSession.h"
 
-#include "app/UMyIniFile.h"
-#include "app/URegistry.h"
+#include "base/UMyIniFile.h"
+#include "base/URegistry.h"
 #include "engine/UConvertOptions.h"
 #include "log/ULog.h"
 #include "session/UItemMapOptions.h"

@@ -1,12 +1,12 @@
 #include "session/UConvertSessionExecutor.h"
 
-#include "app/UApp.h"
-#include "app/UException.h"
-#include "app/UExceptionStat.h"
-#include "app/UFolders.h"
+#include "base/UException.h"
+#include "base/UFolders.h"
+#include "base/URunMode.h"
 #include "engine/UConvertItem.h"
 #include "engine/UConvertOptions.h"
 #include "engine/UIterativeConverter.h"
+#include "log/UExceptionStat.h"
 #include "log/ULog.h"
 #include "session/UConvertSession.h"
 #include "session/UOutputer.h"
@@ -76,7 +76,7 @@ void TConvertSessionExecutor::DumpTemplate() {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         TLog::Global().Debug(QStringLiteral("Cannot create template session file \"") + path +
-                              QStringLiteral("\": ") + file.errorString());
+                             QStringLiteral("\": ") + file.errorString());
         return;
     }
     file.write("\r\n");
@@ -128,7 +128,7 @@ void TConvertSessionExecutor::ConvertAll() {
                 const QString reason =
                     m_converter->CurrentStep().isEmpty() ? message : m_converter->CurrentStep();
                 TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
-                                                        qUtf8Printable(reason), m_converter->LoopCount()));
+                                                       qUtf8Printable(reason), m_converter->LoopCount()));
                 ReportItemException(QStringLiteral("GridDataConverter.Execute"), message);
                 failedItems.append(itemName);
                 continue;
@@ -142,7 +142,7 @@ void TConvertSessionExecutor::ConvertAll() {
             m_convertSession->AfterConvertOne(i);
         } catch (const std::exception &e) {
             TLog::Global().Debug(QString::asprintf("ConvertSession.AfterConvertOne(%d): ", i) +
-                                  ExceptionMessage(e));
+                                 ExceptionMessage(e));
         }
         const TConvertStatus &status = m_converter->Status();
         m_totalRecords += status.ConvertedRows();

@@ -1,7 +1,7 @@
 #include "session/UConvertSessionObjectFactory.h"
 
-#include "app/UException.h"
-#include "db/URttiUtil.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "session/USessionObjectFactory.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "session/UDBSubOptions.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UMyIniFile.h"
+#include "base/UAppGlobals.h"
+#include "base/UMyIniFile.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"

@@ -1,7 +1,7 @@
 #include "session/UDBTransferSessionObjectFactory.h"
 
-#include "app/UException.h"
-#include "db/URttiUtil.h"
+#include "base/UException.h"
+#include "base/URttiUtil.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UNToNItemMapOptions.h"
 #include "session/UQuerySourceOptions.h"

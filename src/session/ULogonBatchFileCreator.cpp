@@ -1,9 +1,9 @@
 #include "session/ULogonBatchFileCreator.h"
 
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "app/UTextEncoding.h"
-#include "app/UTextFiles.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
+#include "base/UTextEncoding.h"
+#include "base/UTextFiles.h"
 #include "db/UDBLogonOption.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "session/UNToNItemMapOptions.h"
 
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "app/UStrUtils.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBObjectFactory.h"
 #include "engine/UTableStruct.h"

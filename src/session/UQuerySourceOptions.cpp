@@ -1,8 +1,8 @@
 #include "session/UQuerySourceOptions.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "engine/UTableStruct.h"
 #include "engine/UUniDBReader.h"
 #include "session/UTableSourceOptions.h"

@@ -1,9 +1,9 @@
 #include "session/UTableDestOptions.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "engine/UDBWriter.h"
 #include "engine/UTableStruct.h"
 #include "session/UTableSourceOptions.h"

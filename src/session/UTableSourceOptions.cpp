@@ -1,11 +1,11 @@
 #include "session/UTableSourceOptions.h"
 
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "db/UDBHelper.h"
 #include "db/UDBObjectFactory.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "engine/UTableStruct.h"
 #include "engine/UUniDBReader.h"
 

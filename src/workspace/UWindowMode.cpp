@@ -2,8 +2,8 @@
 
 #include "app/UApp.h"
 #include "app/UDBTransfer.h"
-#include "app/UException.h"
-#include "app/UInteraction.h"
+#include "base/UException.h"
+#include "log/UInteraction.h"
 #include "workspace/UMainForm.h"
 
 #include <QInputDialog>

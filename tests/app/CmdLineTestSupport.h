@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "app/UDBClassInit.h"
 #include "app/UDBConvertCmdLineProcessor.h"
-#include "db/UDBClassInit.h"
 #include "db/UDBObjectFactory.h"
 #include "session/UDBTransferSessionObjectFactory.h"
 

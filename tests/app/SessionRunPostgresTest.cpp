@@ -1,6 +1,6 @@
 #include "SessionRunSupport.h"
-#include "app/UConfigIni.h"
-#include "app/UFolders.h"
+#include "base/UConfigIni.h"
+#include "base/UFolders.h"
 #include "db/USSHConnection.h"
 #include "fixtures/UPostgresTestServer.h"
 #include "fixtures/USSHTestServer.h"

@@ -1,6 +1,6 @@
 #include "app/UAppSettings.h"
 
-#include "app/URegistry.h"
+#include "base/URegistry.h"
 
 #include <gtest/gtest.h>
 

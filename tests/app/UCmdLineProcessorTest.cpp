@@ -1,7 +1,7 @@
 #include "app/UCmdLineProcessor.h"
 
 #include "TestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "log/ULog.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +58,17 @@ TEST(CmdLineProcessor, NoArgumentsDoNothingAndEmptyLogFileWritesNothing) {
     TFailingJob quiet({QStringLiteral("logfile="), QStringLiteral("anything=1")}, false);
     EXPECT_TRUE(quiet.Execute());
     EXPECT_TRUE(quiet.LogFile().isEmpty());
+}
+
+// A run whose log cannot be written does not start: nothing may run unrecorded.
+TEST(CmdLineProcessor, ALogThatCannotBeWrittenRunsNothing) {
+    const QString folder = test::NewTempFolder(QStringLiteral("cmd"));
+    const QString notAFolder = folder + QStringLiteral("/plain");
+    QFile plain(notAFolder);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // Below a regular file nobody can create a file, not even root.
+    TFailingJob job({QStringLiteral("logfile=") + notAFolder + QStringLiteral("/run.log")}, false);
+    EXPECT_FALSE(job.Execute());
+    EXPECT_EQ(job.LogFile(), notAFolder + QStringLiteral("/run.log"));
 }

@@ -1,8 +1,8 @@
 #include "app/UDBConvertApp.h"
 
 #include "TestSupport.h"
-#include "app/UCmdLineArgs.h"
-#include "app/UFolders.h"
+#include "base/UCmdLineArgs.h"
+#include "base/UFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBTestSupport.h"
+#include "TestSupport.h"
 #include "db/UDBHelper.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DBTestSupport.h"
-#include "app/UException.h"
-#include "app/UNameValueList.h"
+#include "TestSupport.h"
+#include "base/UException.h"
+#include "base/UNameValueList.h"
 #include "db/UDBDictionary.h"
 
 #include <ostream>

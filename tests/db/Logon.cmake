@@ -5,13 +5,8 @@ tessaline_add_tests(logon_tests SOURCES
     UDBLogonTest.cpp
     UDBLogonOptionTest.cpp
     ULogonOptionTest.cpp
-    UMsSqlDBLogonOptionTest.cpp
-    UOracleClientTest.cpp
-    UOracleDBLogonOptionTest.cpp
     UPasswordCipherTest.cpp
-    UPostgresDBLogonOptionTest.cpp
     USSHConnectionOptionTest.cpp
-    USqliteDBLogonOptionTest.cpp
 )
 
 # The logons again, and against the throw-away PostgreSQL server.

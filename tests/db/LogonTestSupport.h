@@ -1,9 +1,8 @@
 #pragma once
 
-#include "DBTestSupport.h"
 #include "TestSupport.h"
-#include "app/UCmdLineArgs.h"
-#include "app/URegistry.h"
+#include "base/UCmdLineArgs.h"
+#include "base/URegistry.h"
 
 #include <gtest/gtest.h>
 

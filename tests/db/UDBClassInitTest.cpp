@@ -1,6 +1,6 @@
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 
-#include "DBTestSupport.h"
+#include "TestSupport.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 

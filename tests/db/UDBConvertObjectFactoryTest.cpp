@@ -1,6 +1,7 @@
-#include "app/UConfigIni.h"
-#include "db/UDBClassInit.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "engine/UDBConvertObjectFactory.h"
+
+#include "app/UDBClassInit.h"
+#include "base/UConfigIni.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 #include "engine/UDateFormatParser.h"

@@ -2,12 +2,12 @@
 
 #include "DictionaryTestSupport.h"
 #include "TestSupport.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 #include "db/UUniDBDictionary.h"
 #include "db/access/UUniConnection.h"
-#include "db/mssql/UMsSqlDBDictionary.h"
-#include "db/oracle/UOracleDBDictionary.h"
-#include "db/postgres/UPostgresDBDictionary.h"
+#include "kinds/mssql/UMsSqlDBDictionary.h"
+#include "kinds/oracle/UOracleDBDictionary.h"
+#include "kinds/postgres/UPostgresDBDictionary.h"
 #include "log/ULog.h"
 #include "log/ULogAppender.h"
 

@@ -1,10 +1,10 @@
 #include "db/UDBHelper.h"
 
-#include "DBTestSupport.h"
-#include "db/mssql/UMsSqlDBHelper.h"
-#include "db/oracle/UOracleDBHelper.h"
-#include "db/postgres/UPostgresDBHelper.h"
-#include "db/sqlite/USqliteDBHelper.h"
+#include "TestSupport.h"
+#include "kinds/mssql/UMsSqlDBHelper.h"
+#include "kinds/oracle/UOracleDBHelper.h"
+#include "kinds/postgres/UPostgresDBHelper.h"
+#include "kinds/sqlite/USqliteDBHelper.h"
 
 #include <gtest/gtest.h>
 

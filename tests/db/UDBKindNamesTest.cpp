@@ -1,6 +1,6 @@
 #include "db/UDBKindNames.h"
 
-#include "DBTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

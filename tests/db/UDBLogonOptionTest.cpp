@@ -1,13 +1,13 @@
 #include "db/UDBLogonOption.h"
 
 #include "LogonTestSupport.h"
-#include "app/UMyIniFile.h"
-#include "app/URegistry.h"
+#include "base/UMyIniFile.h"
+#include "base/URegistry.h"
 #include "db/UPasswordCipher.h"
-#include "db/mssql/UMsSqlDBLogonOption.h"
-#include "db/oracle/UOracleDBLogonOption.h"
-#include "db/postgres/UPostgresDBLogonOption.h"
-#include "db/sqlite/USqliteDBLogonOption.h"
+#include "kinds/mssql/UMsSqlDBLogonOption.h"
+#include "kinds/oracle/UOracleDBLogonOption.h"
+#include "kinds/postgres/UPostgresDBLogonOption.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "db/UDBLogon.h"
 
 #include "LogonTestSupport.h"
-#include "app/UInteraction.h"
-#include "app/UMyIniFile.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
+#include "base/UMyIniFile.h"
 #include "db/UDBLogonOption.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
-#include "db/postgres/UPostgresDBLogonOption.h"
-#include "db/sqlite/USqliteDBLogonOption.h"
+#include "kinds/postgres/UPostgresDBLogonOption.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
+#include "log/UInteraction.h"
 
 #ifdef TESSALINE_LOGON_TESTS_ON_POSTGRES
 #include "fixtures/UPostgresTestServer.h"
@@ -90,10 +90,11 @@ TEST_F(DBLogon, FailedLogonsSayHowAndWhichDatabase) {
     TMyIniFile ini(session);
     ini.WriteString(QStringLiteral("SourceDB"), QStringLiteral("Database"), m_database);
     ini.WriteString(QStringLiteral("SourceDB"), QStringLiteral("UseSSH"), QStringLiteral("1"));
-    EXPECT_EQ(MessageOf([&] { logon.LogonFromIni(session, QStringLiteral("SourceDB")); }),
-              QStringLiteral("Can not via ini login database ") + m_database +
-                  QStringLiteral(". At SSH connect: A SQLite database has no server port to reach through an SSH "
-                                 "tunnel."));
+    EXPECT_EQ(
+        MessageOf([&] { logon.LogonFromIni(session, QStringLiteral("SourceDB")); }),
+        QStringLiteral("Can not via ini login database ") + m_database +
+            QStringLiteral(". At SSH connect: A SQLite database has no server port to reach through an SSH "
+                           "tunnel."));
     EXPECT_FALSE(logon.IsConnected());
     EXPECT_TRUE(logon.LogonFromCmd(CmdParams({"sqlite_database=" + m_database})))
         << "the command line never opens a tunnel";

@@ -1,6 +1,6 @@
 #include "db/UDBObjectFactory.h"
 
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
 #include "db/UDBLogon.h"

@@ -1,9 +1,9 @@
 #include "db/ULogonOption.h"
 
 #include "LogonTestSupport.h"
-#include "app/URegistry.h"
-#include "db/mssql/UMsSqlDBLogonOption.h"
-#include "db/sqlite/USqliteDBLogonOption.h"
+#include "base/URegistry.h"
+#include "kinds/mssql/UMsSqlDBLogonOption.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 
 #include <gtest/gtest.h>
 

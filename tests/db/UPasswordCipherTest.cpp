@@ -1,7 +1,7 @@
 #include "db/UPasswordCipher.h"
 
-#include "DBTestSupport.h"
-#include "app/UConfigIni.h"
+#include "TestSupport.h"
+#include "base/UConfigIni.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "db/USSHConnectionOption.h"
 
 #include "LogonTestSupport.h"
-#include "app/UMyIniFile.h"
-#include "app/URegistry.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
+#include "base/UMyIniFile.h"
+#include "base/URegistry.h"
 #include "db/UPasswordCipher.h"
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
-#include "db/postgres/UPostgresDBLogonOption.h"
+#include "kinds/postgres/UPostgresDBLogonOption.h"
 
 #include <gtest/gtest.h>
 

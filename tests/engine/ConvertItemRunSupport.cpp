@@ -1,10 +1,10 @@
 #include "ConvertItemRunSupport.h"
 
-#include "app/UConfigIni.h"
-#include "app/UException.h"
-#include "app/UFolders.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
+#include "base/UFolders.h"
 #include "db/UDBHelper.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "engine/UDBWriteSettings.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DBWriterTestSupport.h"
-#include "db/DBTestSupport.h"
+#include "TestSupport.h"
 #include "db/access/UUniProvider.h"
 #include "engine/UDBWriteExecutor.h"
 

@@ -1,10 +1,10 @@
 #include "DBWriterTestSupport.h"
 
 #include "TestSupport.h"
-#include "db/UDBClassInit.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "app/UDBClassInit.h"
 #include "db/access/UUniField.h"
 #include "db/access/UUniQuery.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "fixtures/UPostgresTestServer.h"
 
 #include <algorithm>

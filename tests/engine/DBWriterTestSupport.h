@@ -2,10 +2,10 @@
 
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
-#include "db/postgres/UPostgresWriter.h"
-#include "db/sqlite/USqliteWriter.h"
 #include "engine/UDBWriter.h"
 #include "engine/UTableStruct.h"
+#include "kinds/postgres/UPostgresWriter.h"
+#include "kinds/sqlite/USqliteWriter.h"
 
 #include <memory>
 

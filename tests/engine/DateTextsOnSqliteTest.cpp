@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
-#include "db/sqlite/USqliteDateFormatParser.h"
+#include "kinds/sqlite/USqliteDateFormatParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 #include "db/UDBKindNames.h"
 
 #include <gtest/gtest.h>

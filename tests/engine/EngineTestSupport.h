@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/DBTestSupport.h"
+#include "TestSupport.h"
 #include "engine/UDateFormatParser.h"
 
 #include <memory>

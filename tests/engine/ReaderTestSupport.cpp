@@ -1,7 +1,7 @@
 #include "ReaderTestSupport.h"
 
 #include "TestSupport.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniScript.h"
 

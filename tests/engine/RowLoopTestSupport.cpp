@@ -1,6 +1,6 @@
 #include "RowLoopTestSupport.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "log/ULog.h"
 
 namespace tessaline::test {

@@ -5,7 +5,7 @@
 
 #include "RowLoopTestSupport.h"
 #include "TestSupport.h"
-#include "app/UFolders.h"
+#include "base/UFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ReaderTestSupport.h"
 #include "RowLoopTestSupport.h"
 #include "TestSupport.h"
-#include "app/UFolders.h"
+#include "base/UFolders.h"
 #include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "RowLoopTestSupport.h"
 #include "TestSupport.h"
-#include "app/UMyIniFile.h"
+#include "base/UMyIniFile.h"
 #include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/UDBReadSettings.h"
 
 #include "TestSupport.h"
-#include "app/UConfigIni.h"
+#include "base/UConfigIni.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/UDBWriteSettings.h"
 
-#include "app/UConfigIni.h"
+#include "base/UConfigIni.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "DBWriterScenarios.h"
 #include "DBWriterTestSupport.h"
-#include "db/DBTestSupport.h"
-#include "db/UDBClassInit.h"
-#include "db/UDBConvertObjectFactory.h"
+#include "TestSupport.h"
+#include "app/UDBClassInit.h"
 #include "db/access/UUniConnection.h"
-#include "db/mssql/UMsSqlWriter.h"
-#include "db/oracle/UOracleWriter.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "engine/UDBWriteExecutor.h"
+#include "kinds/mssql/UMsSqlWriter.h"
+#include "kinds/oracle/UOracleWriter.h"
 
 #include <gtest/gtest.h>
 

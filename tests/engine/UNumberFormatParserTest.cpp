@@ -1,7 +1,7 @@
 #include "engine/UNumberFormatParser.h"
 
 #include "EngineTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 
 #include <gtest/gtest.h>
 

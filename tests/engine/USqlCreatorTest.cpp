@@ -3,8 +3,8 @@
 #include "engine/USqlCreator.h"
 
 #include "WriterTestSupport.h"
-#include "app/UException.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
+#include "base/UException.h"
 #include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>

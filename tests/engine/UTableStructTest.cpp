@@ -1,8 +1,7 @@
 #include "engine/UTableStruct.h"
 
 #include "TestSupport.h"
-#include "db/DBTestSupport.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"

@@ -1,8 +1,8 @@
 // The reader's value texts from a real PostgreSQL server.
 
 #include "ReaderTestSupport.h"
-#include "app/UAppGlobals.h"
-#include "db/UDBClassInit.h"
+#include "app/UDBClassInit.h"
+#include "base/UAppGlobals.h"
 #include "fixtures/UPostgresTestServer.h"
 
 #include <gtest/gtest.h>

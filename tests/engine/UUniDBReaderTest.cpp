@@ -1,7 +1,6 @@
 #include "ReaderTestSupport.h"
 #include "TestSupport.h"
-#include "app/UAppGlobals.h"
-#include "db/DBTestSupport.h"
+#include "base/UAppGlobals.h"
 #include "db/access/UUniQuery.h"
 #include "engine/ULobConvertOptions.h"
 #include "log/ULog.h"

@@ -1,7 +1,7 @@
 #include "log/ULog.h"
 
 #include "TestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "log/ULogAppender.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/UConfigIni.h"
-#include "db/DBTestSupport.h"
-#include "db/UDBClassInit.h"
+#include "TestSupport.h"
+#include "app/UDBClassInit.h"
+#include "base/UConfigIni.h"
 #include "schema/UDBImportSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "schema/UDestTableCreator.h"
 
 #include "SchemaTestSupport.h"
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
 #include "db/UDBObjectFactory.h"
 #include "schema/UTableCreator.h"
 

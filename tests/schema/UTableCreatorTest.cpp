@@ -1,7 +1,7 @@
 #include "schema/UTableCreator.h"
 
 #include "SchemaTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/UDBKindNames.h"
 #include "db/USqlExecutor.h"
 #include "schema/UTableInfoMapper.h"

@@ -1,7 +1,7 @@
 #include "schema/UTableInfoMapper.h"
 
 #include "SchemaTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/UDBDictionary.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "app/UAppGlobals.h"
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
-#include "db/UDBClassInit.h"
-#include "db/UDBConvertObjectFactory.h"
-#include "db/UDBObjectFactory.h"
+#include "app/UDBClassInit.h"
+#include "base/UAppGlobals.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
 #include "db/access/UUniConnection.h"
+#include "engine/UDBConvertObjectFactory.h"
 #include "session/UDBTransferSessionObjectFactory.h"
 
 #include <gtest/gtest.h>

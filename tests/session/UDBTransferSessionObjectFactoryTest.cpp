@@ -1,7 +1,7 @@
 #include "session/UDBTransferSessionObjectFactory.h"
 
 #include "TestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 
 #include <gtest/gtest.h>
 

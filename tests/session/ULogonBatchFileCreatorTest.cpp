@@ -1,13 +1,13 @@
 #include "session/ULogonBatchFileCreator.h"
 
 #include "TestSupport.h"
-#include "app/UException.h"
-#include "app/UMyIniFile.h"
+#include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "db/UPasswordCipher.h"
-#include "db/mssql/UMsSqlDBLogonOption.h"
-#include "db/oracle/UOracleDBLogonOption.h"
-#include "db/postgres/UPostgresDBLogonOption.h"
-#include "db/sqlite/USqliteDBLogonOption.h"
+#include "kinds/mssql/UMsSqlDBLogonOption.h"
+#include "kinds/oracle/UOracleDBLogonOption.h"
+#include "kinds/postgres/UPostgresDBLogonOption.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 
 #include <gtest/gtest.h>
 #include <optional>

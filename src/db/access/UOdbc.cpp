@@ -1,6 +1,6 @@
 #include "db/access/UOdbc.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 
 #include <mutex>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "db/access/UOdbcParams.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UUniParam.h"
 #include "db/access/UUniProvider.h"
 

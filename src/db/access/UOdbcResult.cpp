@@ -1,6 +1,6 @@
 #include "db/access/UOdbcResult.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniProvider.h"
 

@@ -1,8 +1,8 @@
 #include "db/access/UUniConnection.h"
 
-#include "app/UConfigIni.h"
-#include "app/UException.h"
-#include "app/UStrUtils.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
+#include "base/UStrUtils.h"
 #include "db/access/UOdbc.h"
 #include "db/access/UUniDataSet.h"
 #include "db/access/UUniProvider.h"

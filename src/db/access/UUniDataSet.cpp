@@ -1,6 +1,6 @@
 #include "db/access/UUniDataSet.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UOdbcResult.h"
 #include "db/access/UUniConnection.h"
 

@@ -1,6 +1,6 @@
 #include "db/access/UUniParam.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 
 namespace tessaline {
 

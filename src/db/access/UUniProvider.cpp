@@ -1,6 +1,6 @@
 #include "db/access/UUniProvider.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UOdbc.h"
 #include "db/access/UOracleUniProvider.h"
 #include "db/access/UPostgreSQLUniProvider.h"

@@ -1,6 +1,6 @@
 #include "db/access/UUniQuery.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UOdbc.h"
 #include "db/access/UOdbcParams.h"
 #include "db/access/UOdbcResult.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UScriptSplitter.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "AccessTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "fixtures/UPostgresTestServer.h"
 
 namespace tessaline::test {

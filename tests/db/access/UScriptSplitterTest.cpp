@@ -1,6 +1,6 @@
 #include "db/access/UScriptSplitter.h"
 
-#include "app/UException.h"
+#include "base/UException.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

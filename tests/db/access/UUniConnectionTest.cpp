@@ -1,6 +1,6 @@
 #include "AccessTestSupport.h"
-#include "app/UConfigIni.h"
-#include "app/UException.h"
+#include "base/UConfigIni.h"
+#include "base/UException.h"
 #include "db/access/UUniQuery.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "db/access/UUniMetaData.h"
 
 #include "AccessTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 
 #include <gtest/gtest.h>
 

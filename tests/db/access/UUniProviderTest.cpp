@@ -1,7 +1,7 @@
 #include "db/access/UUniProvider.h"
 
 #include "AccessTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UOracleUniProvider.h"
 #include "db/access/UPostgreSQLUniProvider.h"
 #include "db/access/USQLServerUniProvider.h"

@@ -1,7 +1,7 @@
 #include "db/access/UUniQuery.h"
 
 #include "AccessTestSupport.h"
-#include "app/UException.h"
+#include "base/UException.h"
 #include "db/access/UUniConnection.h"
 
 #include <functional>

@@ -1,1 +1,0 @@
-#include "db/postgres/UPostgresWriter.h"

@@ -1,1 +1,0 @@
-#include "db/sqlite/USqliteWriter.h"

@@ -1,0 +1,10 @@
+#include "kinds/oracle/UOracleWriter.h"
+
+namespace tessaline {
+
+void TOracleWriter::ValidateTable() {
+    if (SqlCreator().HasColumnOfDBType(QStringLiteral("BFILE")))
+        RefuseTable(QStringLiteral("BFILE is not supported now."));
+}
+
+} // namespace tessaline
