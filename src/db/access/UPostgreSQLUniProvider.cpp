@@ -47,6 +47,19 @@ QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connect
     return text;
 }
 
+TScriptRules TPostgreSQLUniProvider::ScriptRules() const {
+    // psql: ";" ends a statement unless it stands inside parentheses or a BEGIN ATOMIC routine
+    // body. Plain literals keep backslashes (standard_conforming_strings, on by default).
+    TScriptRules rules;
+    rules.Lexer.NestedComments = true;
+    rules.Lexer.EscapeStrings = true;
+    rules.Lexer.DollarQuotes = true;
+    rules.ParenthesesHoldSemicolons = true;
+    rules.CreatedBlocks = "FUNCTION PROCEDURE";
+    rules.BlockEnd = TBlockEnd::MatchingEnd;
+    return rules;
+}
+
 TFieldType TPostgreSQLUniProvider::FieldTypeOf(const TColumnDescription &column) const {
     const QString name = column.TypeName.toLower();
     // The driver hands timestamptz values over in the session's time zone, without an offset.
