@@ -1,12 +1,12 @@
 #include "app/UConvertApp.h"
 #include "app/UDBClassInit.h"
+#include "base/USysInfo.h"
 #include "app/UTessaline.h"
 #include "log/ULog.h"
 #ifdef TESSALINE_WITH_GUI
 #include "workspace/UWindowMode.h"
 #endif
 
-#include <clocale>
 #include <memory>
 
 #include <QCoreApplication>
@@ -14,8 +14,6 @@
 using namespace tessaline;
 
 int main(int argc, char *argv[]) {
-    // Without it unixODBC mangles non-ASCII statement text for drivers that lack wide entry points.
-    std::setlocale(LC_ALL, "");
     std::unique_ptr<QCoreApplication> application;
 #ifdef TESSALINE_WITH_GUI
     if (!TApp::IsCmdLineArgs(argc)) {
@@ -30,6 +28,8 @@ int main(int argc, char *argv[]) {
             TLog::Global().Debug(message);
         });
     }
+    // After the application object, which takes the locale from the environment.
+    UseProgramLocale();
     QCoreApplication::setApplicationName(QStringLiteral("Tessaline"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
+#include "base/USysInfo.h"
 
-#include <clocale>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,6 @@
 // Each test program runs with its own throw-away home, so that no test touches the real user's
 // settings, application data or documents.
 int main(int argc, char **argv) {
-    std::setlocale(LC_ALL, "");
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessaline-test-XXXXXX"));
     const QByteArray homePath = home.path().toLocal8Bit();
     setenv("HOME", homePath.constData(), 1);
@@ -23,6 +22,8 @@ int main(int argc, char **argv) {
     setenv("TESSALINE_FIXTURE_DIR", TESSALINE_FIXTURE_DIR, 0);
 
     QCoreApplication application(argc, argv);
+    // The program's locale, whatever the environment of the test run.
+    tessaline::UseProgramLocale();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,15 @@
 #include "base/USysInfo.h"
 
+#include <clocale>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <langinfo.h>
+#endif
 
 namespace tessaline {
 
@@ -54,6 +60,17 @@ QString GetSystemLanguageName() {
 
 QString GetDecimalSeparator() {
     return QLocale::system().decimalPoint();
+}
+
+void UseProgramLocale() {
+    std::setlocale(LC_ALL, "C");
+#ifdef Q_OS_UNIX
+    const bool known = std::setlocale(LC_CTYPE, "") != nullptr;
+    const QByteArray codeset = known ? QByteArray(nl_langinfo(CODESET)).toUpper() : QByteArray();
+    if (codeset != "UTF-8" && codeset != "UTF8")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+    QLocale::setDefault(QLocale::c());
 }
 
 QString GetEnvVar(const QString &name) {

@@ -22,6 +22,13 @@ QString GetSystemLanguageName();
 //! The decimal separator of the user's locale.
 QString GetDecimalSeparator();
 
+//! Sets the process's locale: C for numbers, dates, collation and messages, so that a session reads
+//! and writes its texts alike whatever the environment says (QLocale() is the C locale too); a
+//! UTF-8 character set, the environment's when it is one and C.UTF-8 otherwise, so that the ODBC
+//! driver manager's conversions keep non-ASCII text. Call once the application object exists: Qt
+//! takes every category from the environment when it starts.
+void UseProgramLocale();
+
 //! The process environment variable, at most 255 characters; empty when missing.
 QString GetEnvVar(const QString &name);
 

@@ -96,8 +96,9 @@ public:
     static QString PrepareValue(const QString &value);
 };
 
-//! Translates the AM/PM designators and abbreviated month names of the process locale (or a given
-//! one) into the English words the databases read.
+//! Translates the AM/PM designators and abbreviated month names of the default QLocale (or a given
+//! one) into the English words the databases read. The program's default is the C locale, whose words
+//! are the English ones already.
 class TDateLocaleTranslator {
 public:
     explicit TDateLocaleTranslator(const QLocale &locale = QLocale());

@@ -22,8 +22,8 @@ enum TNumberFormat {
 QString NumberFormatName(TNumberFormat format);
 
 //! Recognises how a number text is written and rewrites it in plain notation: digits, "." before
-//! the decimals, "-" in front. Keeps no state but the decimal separator of the user's locale, read
-//! once when the parser is made.
+//! the decimals, "-" in front. Keeps no state but the decimal separator of the default QLocale (the
+//! C locale's "." in the program, whatever the environment), read once when the parser is made.
 class TNumberFormatParser {
 public:
     TNumberFormatParser();

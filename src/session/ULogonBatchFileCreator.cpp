@@ -189,9 +189,11 @@ QString ShellQuote(const QString &text) {
 
 QString ShellBatchText(const QString &programFile, const QString &argKey, const QString &sessionFile,
                        const QString &logFile) {
-    return QStringLiteral("#!/bin/sh\nexec ") + ShellQuote(programFile) + u' ' +
-           ShellQuote(argKey + u'=' + sessionFile) + u' ' + ShellQuote(QStringLiteral("logfile=") + logFile) +
-           u'\n';
+    // cron starts jobs with the C locale; the character set comes from LC_ALL, else LC_CTYPE, else LANG.
+    return QStringLiteral("#!/bin/sh\ncase \"${LC_ALL:-${LC_CTYPE:-${LANG:-}}}\" in *[Uu][Tt][Ff]-8* | "
+                          "*[Uu][Tt][Ff]8*) ;; *) export LC_ALL=C.UTF-8 ;; esac\nexec ") +
+           ShellQuote(programFile) + u' ' + ShellQuote(argKey + u'=' + sessionFile) + u' ' +
+           ShellQuote(QStringLiteral("logfile=") + logFile) + u'\n';
 }
 
 QString WindowsBatchText(const QString &programFile, const QString &argKey, const QString &sessionFile,

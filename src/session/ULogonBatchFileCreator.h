@@ -111,7 +111,8 @@ QString ChangeFileExtension(const QString &path, const QString &extension);
 QString HidePassword(const QString &cmdLineText, const QString &password);
 //! The text as one word of a POSIX shell: in single quotes, each ' written '\''.
 QString ShellQuote(const QString &text);
-//! A shell script that runs the program with argKey=session file and logfile=log file and nothing else.
+//! A shell script that runs the program with argKey=session file and logfile=log file and nothing else,
+//! with LC_ALL set to C.UTF-8 where the caller's locale (cron's C) has no UTF-8 character set.
 QString ShellBatchText(const QString &programFile, const QString &argKey, const QString &sessionFile,
                        const QString &logFile);
 //! A Windows batch file's line, CR LF included; % is doubled so that cmd.exe expands nothing.

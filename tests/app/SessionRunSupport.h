@@ -253,10 +253,13 @@ inline QStringList LogLines(const QString &logFile) {
 
 //! Runs the program itself, as a scheduler starts it, with the arguments and "logfile"; returns the
 //! lines it logged. The program inherits the test's throw-away home.
-inline QStringList RunProgram(const QString &program, QStringList arguments, const QString &logFile) {
+inline QStringList
+RunProgram(const QString &program, QStringList arguments, const QString &logFile,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QFile::remove(logFile);
     arguments.append(QStringLiteral("logfile=") + logFile);
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProgram(program);
     process.setArguments(arguments);
     process.start();

@@ -193,6 +193,43 @@ TEST_F(SessionRun, BatchFileRunsTheSessionUnattended) {
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")), Customers);
 }
 
+// Texts become numbers and dates by the session's rules alone: a German environment, whose decimal
+// separator is a comma and whose month names differ, changes nothing, and neither environment loses
+// non-ASCII text on its way through the driver manager.
+TEST_F(SessionRun, NumbersAndDatesDoNotFollowTheEnvironmentsLocale) {
+    const QStringList columns{QStringLiteral("id"), QStringLiteral("amount"), QStringLiteral("taken"),
+                              QStringLiteral("note")};
+    // "Okt" is no month in the C locale: that row is rejected under both.
+    const QStringList expected{QStringLiteral("1|1234|2020-10-12 00:00:00|Zoë"),
+                               QStringLiteral("2|1234.5|2021-03-04 00:00:00|Köln €")};
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment german = plain;
+    for (const char *name : {"LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+        plain.remove(QLatin1String(name));
+    plain.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    plain.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (const char *name : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_CTYPE", "LANGUAGE"})
+        german.insert(QLatin1String(name), QStringLiteral("de_DE.UTF-8"));
+    for (const auto &[name, environment] : {std::pair{"C", plain}, std::pair{"de_DE.UTF-8", german}}) {
+        SCOPED_TRACE(name);
+        Fresh();
+        m_source->Run(QStringLiteral(
+            "create table readings (id integer, amount varchar(20), taken varchar(30), note varchar(20));"
+            "insert into readings values (1, '1,234', '12 Oct 2020', 'Zoë');"
+            "insert into readings values (2, '1234.5', '04 Mar 2021', 'Köln €');"
+            "insert into readings values (3, '-0.25', '12 Okt 2020', 'x');"));
+        m_target->Run(QStringLiteral(
+            "create table readings (id integer, amount numeric(10,2), taken timestamp, note varchar(20));"));
+        const QString file = m_files->Save(
+            *m_files->TableToTable(QStringLiteral("readings"), QStringLiteral("readings"), columns), m_folder,
+            QStringLiteral("readings"));
+        const QStringList lines =
+            RunProgram(Program, {QStringLiteral("session=") + file}, m_log, environment);
+        EXPECT_EQ(m_target->Rows(QStringLiteral("select * from readings order by id")), expected)
+            << lines.join(u'\n').toStdString();
+    }
+}
+
 // A failing item is reported with its cause and counted; the other items still convert.
 TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     const QString many =

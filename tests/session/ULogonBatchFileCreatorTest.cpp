@@ -45,11 +45,13 @@ void WriteFile(const QString &fileName, const QByteArray &bytes) {
     file.write(bytes);
 }
 
-//! A program that records the arguments it was started with, NUL-separated, in "<its path>.args".
+//! A program that records the arguments it was started with, NUL-separated, in "<its path>.args", and
+//! the locale its character set comes from in "<its path>.locale".
 QString NewStandInProgram(const QString &folder) {
     QDir().mkpath(folder);
     const QString program = folder + QStringLiteral("/stand in");
-    WriteFile(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n");
+    WriteFile(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n"
+                       "printf '%s' \"${LC_ALL:-${LC_CTYPE:-${LANG:-}}}\" > \"$0.locale\"\n");
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     return program;
 }
@@ -161,8 +163,9 @@ TEST(LogonBatchOptions, CreateStoresBothLogonsAndAScriptThatStartsTheProgramWith
     EXPECT_FALSE(sessionBytes.contains("s3cret"));
 
     const QString script = QString::fromUtf8(ReadBytes(batch));
-    EXPECT_TRUE(script.startsWith("#!/bin/sh\nexec "));
-    EXPECT_EQ(script.count(u'\n'), 2) << script.toStdString();
+    EXPECT_TRUE(script.startsWith("#!/bin/sh\n"));
+    EXPECT_EQ(script.count(QStringLiteral("\nexec ")), 1) << script.toStdString();
+    EXPECT_EQ(script.count(u'\n'), 3) << script.toStdString();
     EXPECT_FALSE(script.contains(u'\r'));
     EXPECT_TRUE(QFileInfo(batch).isExecutable());
 
@@ -221,6 +224,39 @@ TEST(LogonBatchOptions, CreateNamesTheSessionFileTheLogonsWentInto) {
     EXPECT_EQ(QProcess::execute(folder + "/a.sh", {}), 0);
     EXPECT_EQ(RecordedArguments(program),
               QStringList({"session=" + folder + "/a.uld", "logfile=" + folder + "/a.log"}));
+}
+
+// cron starts jobs with the C locale: the script gives the program a UTF-8 character set unless its
+// caller's locale has one.
+TEST(LogonBatchOptions, TheScriptStartsTheProgramWithAUtf8Locale) {
+    const QString folder = NewTempFolder(QStringLiteral("batch-locale"));
+    const QString program = NewStandInProgram(folder + QStringLiteral("/bin"));
+    TLogonBatchOptions options(nullptr, nullptr);
+    options.SetProgramFile(program);
+    options.SetSessionFile(folder + "/a.uld");
+    options.SetLogFile(folder + "/a.log");
+    options.SetBatchFile(folder + "/a.sh");
+    options.Create();
+    const struct {
+        QStringList environment;
+        const char *expected;
+    } cases[] = {
+        {{}, "C.UTF-8"},
+        {{"LANG=C"}, "C.UTF-8"},
+        {{"LANG=de_DE.UTF-8"}, "de_DE.UTF-8"},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=C"}, "C.UTF-8"},
+        {{"LC_CTYPE=C.utf8", "LANG=C"}, "C.utf8"},
+        {{"LC_ALL=en_US.ISO-8859-1"}, "C.UTF-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.environment.join(u' ').toStdString());
+        QProcess script;
+        script.setEnvironment(QStringList{"PATH=/usr/bin:/bin"} + c.environment);
+        script.start(options.BatchFile(), {});
+        ASSERT_TRUE(script.waitForFinished());
+        EXPECT_EQ(script.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(ReadBytes(program + QStringLiteral(".locale"))), c.expected);
+    }
 }
 
 TEST(LogonBatchOptions, CreateRefusesInvalidOptionsAndWritesNothing) {

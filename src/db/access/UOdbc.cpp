@@ -1,16 +1,99 @@
 #include "db/access/UOdbc.h"
 
 #include "base/UException.h"
+#include "base/UFolders.h"
 
 #include <mutex>
 #include <vector>
 
+#include <QByteArrayList>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
 namespace tessaline {
+
+namespace {
+
+// Keys of a driver's registration that switch logs of the driver's own on. A driver may read them
+// from its registration whatever the connect string says: once its last connection closes it logs
+// the disconnect to a file of its own in /tmp.
+const char *const DriverLogSwitches[] = {"CommLog", "Debug"};
+
+// The registrations with every log switch off; false when none was on.
+bool SwitchDriverLogsOff(const QByteArray &registrations, QByteArray &quiet) {
+    bool changed = false;
+    QByteArrayList lines = registrations.split('\n');
+    for (QByteArray &line : lines) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        for (const char *name : DriverLogSwitches) {
+            if (qstricmp(key.constData(), name) == 0 && line.mid(equals + 1).trimmed() != "0") {
+                line = key + "=0";
+                changed = true;
+            }
+        }
+    }
+    quiet = lines.join('\n');
+    return changed;
+}
+
+// Writes the file only when its text differs, so that processes starting together do not race to
+// write the same text; removes it when the text is null.
+void KeepFile(const QString &fileName, const QByteArray &text) {
+    QFile current(fileName);
+    if (text.isNull()) {
+        current.remove();
+        return;
+    }
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
+        return;
+    current.close();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw Exception(QStringLiteral("Cannot write \"%1\"").arg(fileName));
+}
+
+QByteArray ReadFileOrNull(const QString &fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The driver manager reads the driver registrations (and the system data sources beside them) from
+// the folder ODBCSYSINI names. Where a registration switches a driver's logs on, the process reads a
+// copy of both files with the logs off, kept in the application data folder; the system's files stay
+// as they are. Must run before the driver manager reads its settings: it keeps the folder it found
+// first.
+void UseRegistrationsWithoutDriverLogs() {
+#ifndef Q_OS_WIN
+    const QString systemFolder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
+    const QString driversName = qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
+    QByteArray quiet;
+    if (!SwitchDriverLogsOff(ReadFileOrNull(systemFolder + u'/' + driversName), quiet))
+        return;
+    try {
+        const QString folder = GetAppDataFolder(QStringLiteral("Tessaline")) + QStringLiteral("odbc");
+        ForceFolders(folder);
+        KeepFile(folder + QStringLiteral("/odbcinst.ini"), quiet);
+        KeepFile(folder + QStringLiteral("/odbc.ini"),
+                 ReadFileOrNull(systemFolder + QStringLiteral("/odbc.ini")));
+        qputenv("ODBCSYSINI", QFile::encodeName(folder));
+        qunsetenv("ODBCINSTINI");
+    } catch (const Exception &) {
+        // Without a folder of its own the process reads the system's registrations, logs and all.
+    }
+#endif
+}
+
+} // namespace
 
 SQLHENV OdbcEnvironment() {
     static SQLHENV environment = SQL_NULL_HENV;
     static std::once_flag once;
     std::call_once(once, [] {
+        UseRegistrationsWithoutDriverLogs();
         SQLHENV handle = SQL_NULL_HENV;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
             return;

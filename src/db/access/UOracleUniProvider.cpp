@@ -54,6 +54,19 @@ void TOracleUniProvider::CheckSettings(const TUniConnection &connection) const {
                             .arg(mode.mid(2).toUpper()));
 }
 
+TScriptRules TOracleUniProvider::ScriptRules() const {
+    // SQL*Plus: ";" ends a statement, but a PL/SQL unit runs up to its "/" line. Block comments
+    // end at the first "*/".
+    TScriptRules rules;
+    rules.Lexer.AlternativeQuotes = true;
+    rules.SlashLines = true;
+    rules.BlockWords = "DECLARE BEGIN";
+    rules.CreateModifiers = "EDITIONABLE NONEDITIONABLE";
+    rules.CreatedBlocks = "FUNCTION PROCEDURE PACKAGE TRIGGER TYPE";
+    rules.BlockEnd = TBlockEnd::SeparatorLine;
+    return rules;
+}
+
 QString TOracleUniProvider::ServerVersionSql() const {
     return QStringLiteral("select banner from v$version where rownum = 1");
 }

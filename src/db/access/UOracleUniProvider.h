@@ -18,7 +18,7 @@ public:
     QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
     void CheckSettings(const TUniConnection &connection) const override;
 
-    TScriptDialect ScriptDialect() const override { return TScriptDialect::Oracle; }
+    TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override;
     QString ReleaseSavepointSql(const QString &name) const override;
 

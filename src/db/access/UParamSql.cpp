@@ -4,101 +4,29 @@ namespace tessaline {
 
 namespace {
 
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
-
 bool IsNameStart(QChar c) {
     return c.isLetter() || c == u'_';
 }
 
 class TParamScanner {
 public:
-    TParamScanner(const QString &sql, TScriptDialect dialect, bool replace)
-        : m_sql(sql), m_size(sql.size()), m_dialect(dialect), m_replace(replace) {}
+    TParamScanner(const QString &sql, const TSqlLexerRules &rules, bool replace)
+        : m_sql(sql), m_lexer(sql, rules), m_replace(replace) {}
 
     TParamSql Run();
 
 private:
-    QChar At(qsizetype pos) const { return pos < m_size ? m_sql[pos] : QChar(); }
-    bool WordCharBefore(qsizetype pos) const { return pos > 0 && IsWordChar(m_sql[pos - 1]); }
-    // Each returns the position after the construct that starts at pos.
-    qsizetype SkipQuoted(qsizetype pos, QChar close, bool backslashEscapes) const;
-    qsizetype SkipBlockComment(qsizetype pos) const;
-    qsizetype SkipDollarQuote(qsizetype pos) const;
-    qsizetype SkipOracleQuote(qsizetype pos) const;
-    void NoteWord(qsizetype start, qsizetype end);
+    // Takes ":name" (or "::") at the colon at pos.
+    void TakeColon(qsizetype pos);
     void NoteStatementText();
 
     const QString &m_sql;
-    qsizetype m_size;
-    TScriptDialect m_dialect;
+    TSqlLexer m_lexer;
     bool m_replace;
     TParamSql m_result;
+    qsizetype m_copied = 0;
     bool m_statementHasText = false;
 };
-
-qsizetype TParamScanner::SkipQuoted(qsizetype pos, QChar close, bool backslashEscapes) const {
-    for (++pos; pos < m_size; ++pos) {
-        const QChar c = m_sql[pos];
-        if (backslashEscapes && c == u'\\') {
-            ++pos;
-            continue;
-        }
-        if (c == close) {
-            // A doubled closing character stands for itself.
-            if (At(pos + 1) == close) {
-                ++pos;
-                continue;
-            }
-            return pos + 1;
-        }
-    }
-    return m_size;
-}
-
-qsizetype TParamScanner::SkipBlockComment(qsizetype pos) const {
-    const qsizetype end = m_sql.indexOf(QStringLiteral("*/"), pos + 2);
-    return end < 0 ? m_size : end + 2;
-}
-
-qsizetype TParamScanner::SkipDollarQuote(qsizetype pos) const {
-    // $tag$ ... $tag$, the tag empty or a name.
-    qsizetype end = pos + 1;
-    while (end < m_size && (m_sql[end].isLetterOrNumber() || m_sql[end] == u'_'))
-        ++end;
-    if (At(end) != u'$' || (end > pos + 1 && m_sql[pos + 1].isDigit()))
-        return pos;
-    const QString tag = m_sql.mid(pos, end - pos + 1);
-    const qsizetype close = m_sql.indexOf(tag, end + 1);
-    return close < 0 ? m_size : close + tag.size();
-}
-
-qsizetype TParamScanner::SkipOracleQuote(qsizetype pos) const {
-    // q'<delimiter> ... <closing delimiter>'
-    const QChar open = At(pos + 2);
-    if (open.isNull() || open.isSpace())
-        return pos;
-    QChar close = open;
-    if (open == u'[')
-        close = u']';
-    else if (open == u'{')
-        close = u'}';
-    else if (open == u'(')
-        close = u')';
-    else if (open == u'<')
-        close = u'>';
-    for (qsizetype i = pos + 3; i + 1 < m_size; ++i) {
-        if (m_sql[i] == close && m_sql[i + 1] == u'\'')
-            return i + 2;
-    }
-    return m_size;
-}
-
-void TParamScanner::NoteWord(qsizetype start, qsizetype end) {
-    if (m_result.FirstWord.isEmpty())
-        m_result.FirstWord = m_sql.mid(start, end - start).toLower();
-}
 
 void TParamScanner::NoteStatementText() {
     if (!m_statementHasText) {
@@ -107,95 +35,83 @@ void TParamScanner::NoteStatementText() {
     }
 }
 
-TParamSql TParamScanner::Run() {
-    QString &out = m_result.Sql;
-    if (m_replace)
-        out.reserve(m_size);
-    qsizetype copied = 0;
-    qsizetype pos = 0;
-    while (pos < m_size) {
-        const QChar c = m_sql[pos];
-        qsizetype next = pos + 1;
-        if (c == u'-' && At(pos + 1) == u'-') {
-            next = m_sql.indexOf(u'\n', pos);
-            next = next < 0 ? m_size : next;
-        } else if (c == u'/' && At(pos + 1) == u'*') {
-            next = SkipBlockComment(pos);
-        } else if (c == u'\'') {
-            NoteStatementText();
-            next = SkipQuoted(pos, u'\'', false);
-        } else if (c == u'"') {
-            NoteStatementText();
-            next = SkipQuoted(pos, u'"', false);
-        } else if (c == u'[' && m_dialect == TScriptDialect::SqlServer) {
-            NoteStatementText();
-            next = SkipQuoted(pos, u']', false);
-        } else if (c == u'$' && !WordCharBefore(pos)) {
-            NoteStatementText();
-            next = std::max(SkipDollarQuote(pos), pos + 1);
-        } else if ((c == u'e' || c == u'E') && At(pos + 1) == u'\'' && !WordCharBefore(pos) &&
-                   m_dialect == TScriptDialect::PostgreSQL) {
-            NoteStatementText();
-            next = SkipQuoted(pos + 1, u'\'', true);
-        } else if ((c == u'q' || c == u'Q') && At(pos + 1) == u'\'' && !WordCharBefore(pos) &&
-                   m_dialect == TScriptDialect::Oracle) {
-            NoteStatementText();
-            next = std::max(SkipOracleQuote(pos), pos + 1);
-        } else if (c == u';') {
-            m_statementHasText = false;
-        } else if (c == u':') {
-            NoteStatementText();
-            if (At(pos + 1) == u':') {
-                next = pos + 2;
-            } else if (IsNameStart(At(pos + 1))) {
-                qsizetype end = pos + 2;
-                while (end < m_size && IsWordChar(m_sql[end]))
-                    ++end;
-                if (m_replace) {
-                    const QString name = m_sql.mid(pos + 1, end - pos - 1);
-                    int index = -1;
-                    for (int i = 0; i < m_result.Names.size(); ++i) {
-                        if (m_result.Names[i].compare(name, Qt::CaseInsensitive) == 0) {
-                            index = i;
-                            break;
-                        }
-                    }
-                    if (index < 0) {
-                        index = int(m_result.Names.size());
-                        m_result.Names.append(name);
-                    }
-                    m_result.Positions.push_back(index);
-                    out.append(QStringView(m_sql).mid(copied, pos - copied));
-                    out.append(u'?');
-                    copied = end;
-                }
-                next = end;
-            }
-        } else if (IsWordChar(c)) {
-            NoteStatementText();
-            while (next < m_size && IsWordChar(m_sql[next]))
-                ++next;
-            NoteWord(pos, next);
-        } else if (!c.isSpace()) {
-            NoteStatementText();
+void TParamScanner::TakeColon(qsizetype pos) {
+    const qsizetype size = m_sql.size();
+    const QChar next = pos + 1 < size ? m_sql[pos + 1] : QChar();
+    if (next == u':') {
+        m_lexer.MoveTo(pos + 2);
+        return;
+    }
+    if (!IsNameStart(next))
+        return;
+    qsizetype end = pos + 2;
+    while (end < size && TSqlLexer::IsWordChar(m_sql[end]))
+        ++end;
+    m_lexer.MoveTo(end);
+    if (!m_replace)
+        return;
+    const QStringView name = QStringView(m_sql).mid(pos + 1, end - pos - 1);
+    int index = -1;
+    for (int i = 0; i < m_result.Names.size(); ++i) {
+        if (name.compare(m_result.Names[i], Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
         }
-        pos = next;
+    }
+    if (index < 0) {
+        index = int(m_result.Names.size());
+        m_result.Names.append(name.toString());
+    }
+    m_result.Positions.push_back(index);
+    m_result.Sql.append(QStringView(m_sql).mid(m_copied, pos - m_copied));
+    m_result.Sql.append(u'?');
+    m_copied = end;
+}
+
+TParamSql TParamScanner::Run() {
+    if (m_replace)
+        m_result.Sql.reserve(m_sql.size());
+    for (TSqlToken token = m_lexer.Next(); token.Kind != TSqlTokenKind::End; token = m_lexer.Next()) {
+        switch (token.Kind) {
+        case TSqlTokenKind::End:
+        case TSqlTokenKind::Blank:
+        case TSqlTokenKind::LineComment:
+        case TSqlTokenKind::BlockComment:
+            break;
+        case TSqlTokenKind::Word:
+            NoteStatementText();
+            if (m_result.FirstWord.isEmpty())
+                m_result.FirstWord = QStringView(m_sql).mid(token.Start, token.Size()).toString().toLower();
+            break;
+        case TSqlTokenKind::String:
+        case TSqlTokenKind::QuotedName:
+            NoteStatementText();
+            break;
+        case TSqlTokenKind::Symbol:
+            if (m_sql[token.Start] == u';') {
+                m_statementHasText = false;
+            } else {
+                NoteStatementText();
+                if (m_sql[token.Start] == u':')
+                    TakeColon(token.Start);
+            }
+            break;
+        }
     }
     if (m_replace)
-        out.append(QStringView(m_sql).mid(copied));
+        m_result.Sql.append(QStringView(m_sql).mid(m_copied));
     else
-        out = m_sql;
+        m_result.Sql = m_sql;
     return m_result;
 }
 
 } // namespace
 
-TParamSql ParseParamSql(const QString &sql, TScriptDialect dialect, bool replace) {
-    return TParamScanner(sql, dialect, replace).Run();
+TParamSql ParseParamSql(const QString &sql, const TSqlLexerRules &rules, bool replace) {
+    return TParamScanner(sql, rules, replace).Run();
 }
 
-bool SplitInsertValues(const QString &sql, QString &head, QString &row) {
-    const qsizetype size = sql.size();
+bool SplitInsertValues(const QString &sql, const TSqlLexerRules &rules, QString &head, QString &row) {
     qsizetype valuesEnd = -1;
     qsizetype rowStart = -1;
     qsizetype rowEnd = -1;
@@ -203,57 +119,69 @@ bool SplitInsertValues(const QString &sql, QString &head, QString &row) {
     qsizetype lastMark = -1;
     int depth = 0;
     QString firstWord;
-    for (qsizetype pos = 0; pos < size; ++pos) {
-        const QChar c = sql[pos];
-        if (c == u'\'' || c == u'"') {
-            // A doubled quote inside stands for itself: it reads as the end and a new start.
-            // A backslash may escape the quote (E'...' strings): such texts are not split.
-            const qsizetype close = sql.indexOf(c, pos + 1);
-            if (close < 0 || QStringView(sql).mid(pos, close - pos).contains(u'\\'))
-                return false;
-            pos = close;
+    TSqlLexer lexer(sql, rules);
+    for (TSqlToken token = lexer.Next(); token.Kind != TSqlTokenKind::End; token = lexer.Next()) {
+        const QChar c = sql[token.Start];
+        const QStringView text = QStringView(sql).mid(token.Start, token.Size());
+        switch (token.Kind) {
+        case TSqlTokenKind::End:
+        case TSqlTokenKind::Blank:
             continue;
-        }
-        const QChar next = pos + 1 < size ? sql[pos + 1] : QChar();
-        if (c == u'\\' || c == u'$' || c == u'[' || c == u'`' || (c == u'-' && next == u'-') ||
-            (c == u'/' && next == u'*'))
+        case TSqlTokenKind::LineComment:
+        case TSqlTokenKind::BlockComment:
             return false;
-        if (c == u'?') {
-            if (firstMark < 0)
-                firstMark = pos;
-            lastMark = pos;
-        } else if (c == u'(') {
-            if (depth == 0 && rowStart < 0 && valuesEnd >= 0)
-                rowStart = pos;
-            ++depth;
-        } else if (c == u')') {
-            if (--depth < 0)
+        case TSqlTokenKind::String:
+        case TSqlTokenKind::QuotedName:
+            // '...', E'...' and "..." only, where a backslash escapes nothing.
+            if (!token.Closed || (c != u'\'' && c != u'"' && c != u'E' && c != u'e') || text.contains(u'\\'))
                 return false;
-            if (depth == 0 && rowStart >= 0 && rowEnd < 0)
-                rowEnd = pos + 1;
-        } else if (c.isLetter() && (pos == 0 || !IsWordChar(sql[pos - 1]))) {
-            qsizetype end = pos;
-            while (end < size && IsWordChar(sql[end]))
-                ++end;
-            const QStringView word = QStringView(sql).mid(pos, end - pos);
+            break;
+        case TSqlTokenKind::Word:
+            // Numbers and names that do not start with a letter are no keywords; "$1" is a parameter.
+            if (c == u'$')
+                return false;
+            if (!c.isLetter())
+                break;
             if (firstWord.isNull())
-                firstWord = word.toString().toLower();
+                firstWord = text.toString().toLower();
             // A subquery of one row would see the rows before it when run row by row, not when the
             // rows go in one statement.
-            if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+            if (text.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
                 return false;
-            if (depth == 0 && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0) {
+            if (depth == 0 && text.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0) {
                 // Only the last VALUES at the outer level counts; anything after its row spoils it.
-                valuesEnd = end;
+                valuesEnd = token.End;
                 rowStart = -1;
                 rowEnd = -1;
-            } else if (depth == 0 && rowEnd >= 0) {
-                return false;
+                continue;
             }
-            pos = end - 1;
-        } else if (depth == 0 && rowEnd >= 0 && !c.isSpace() && c != u';') {
-            return false;
+            break;
+        case TSqlTokenKind::Symbol:
+            if (c == u'\\' || c == u'$' || c == u'[' || c == u'`')
+                return false;
+            if (c == u'?') {
+                if (firstMark < 0)
+                    firstMark = token.Start;
+                lastMark = token.Start;
+            } else if (c == u'(') {
+                if (depth == 0 && rowStart < 0 && valuesEnd >= 0)
+                    rowStart = token.Start;
+                ++depth;
+                continue;
+            } else if (c == u')') {
+                if (--depth < 0)
+                    return false;
+                if (depth == 0 && rowStart >= 0 && rowEnd < 0) {
+                    rowEnd = token.End;
+                    continue;
+                }
+            } else if (c == u';') {
+                continue;
+            }
+            break;
         }
+        if (depth == 0 && rowEnd >= 0)
+            return false;
     }
     if (firstWord != QLatin1String("insert") || depth != 0 || rowEnd < 0 || firstMark < rowStart ||
         lastMark > rowEnd)

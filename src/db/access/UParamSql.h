@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/access/UScriptSplitter.h"
+#include "db/access/USqlLexer.h"
 
 #include <vector>
 
@@ -24,16 +24,17 @@ struct TParamSql {
 };
 
 //! Finds the parameters of a statement: ":" followed by a letter or "_" and then letters, digits,
-//! "_", "$" or "#". Nothing inside string literals, quoted names ("..." and, for SQL Server,
-//! [...]), dollar-quoted and Oracle q'...' literals or comments counts, nor "::" (a cast) and ":="
-//! (an assignment). With replace false, the text stays as it is and no names are collected.
-TParamSql ParseParamSql(const QString &sql, TScriptDialect dialect, bool replace = true);
+//! "_", "$" or "#". Nothing inside literals, quoted names or comments (as the server's rules know
+//! them) counts, nor "::" (a cast) and ":=" (an assignment). With replace false, the text stays as it
+//! is and no names are collected.
+TParamSql ParseParamSql(const QString &sql, const TSqlLexerRules &rules, bool replace = true);
 
 //! The parts of a rewritten INSERT ("?" for its parameters) that ends in one VALUES row holding every
 //! "?": head is the text up to and including "values", row the parenthesised row, so that head + row
 //! + ("," + row)... inserts several rows at once. False for any other statement (a query, a VALUES
 //! list of several rows, ON CONFLICT or RETURNING after the row, DEFAULT VALUES, a subquery) and for texts
-//! with comments, backslashes or quoting other than '...' and "...", which are left to run as they are.
-bool SplitInsertValues(const QString &sql, QString &head, QString &row);
+//! with comments, backslashes or quoting other than '...', E'...' and "...", which are left to run as they
+//! are.
+bool SplitInsertValues(const QString &sql, const TSqlLexerRules &rules, QString &head, QString &row);
 
 } // namespace tessaline

@@ -39,12 +39,26 @@ QString TPostgreSQLUniProvider::BuildConnectString(const TUniConnection &connect
     // driver's default protocol stays: a failing statement in a transaction is rolled back alone.
     text += QStringLiteral("BoolsAsChar=0;ByteaAsLongVarBinary=1;");
     // Debian registers the driver with its communication log on: a file in /tmp per process,
-    // holding statements and so data.
+    // holding statements and so data. These keep the connection's own traffic out of it; the access
+    // layer's copy of the registrations keeps the driver from logging once the connection closes.
     text += QStringLiteral("CommLog=0;Debug=0;");
     const QString sslMode = connection.SpecificOption(QStringLiteral("SSLMode")).trimmed();
     if (!sslMode.isEmpty())
         text += QStringLiteral("SSLmode=") + ConnectStringValue(sslMode) + u';';
     return text;
+}
+
+TScriptRules TPostgreSQLUniProvider::ScriptRules() const {
+    // psql: ";" ends a statement unless it stands inside parentheses or a BEGIN ATOMIC routine
+    // body. Plain literals keep backslashes (standard_conforming_strings, on by default).
+    TScriptRules rules;
+    rules.Lexer.NestedComments = true;
+    rules.Lexer.EscapeStrings = true;
+    rules.Lexer.DollarQuotes = true;
+    rules.ParenthesesHoldSemicolons = true;
+    rules.CreatedBlocks = "FUNCTION PROCEDURE";
+    rules.BlockEnd = TBlockEnd::MatchingEnd;
+    return rules;
 }
 
 TFieldType TPostgreSQLUniProvider::FieldTypeOf(const TColumnDescription &column) const {

@@ -15,7 +15,7 @@ public:
     QString DriverInstallHint() const override;
     QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
 
-    TScriptDialect ScriptDialect() const override { return TScriptDialect::PostgreSQL; }
+    TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override { return QStringLiteral("select version()"); }
 
     bool CountsResultRows() const override { return true; }

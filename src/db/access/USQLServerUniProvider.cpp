@@ -105,6 +105,15 @@ QString TSQLServerUniProvider::BuildConnectString(const TUniConnection &connecti
     return text;
 }
 
+TScriptRules TSQLServerUniProvider::ScriptRules() const {
+    // sqlcmd: a batch runs up to its "GO" line, whatever ";" it holds.
+    TScriptRules rules;
+    rules.Lexer.NestedComments = true;
+    rules.Lexer.BracketNames = true;
+    rules.GoLines = true;
+    return rules;
+}
+
 QString TSQLServerUniProvider::SavepointSql(const QString &name) const {
     return QStringLiteral("SAVE TRANSACTION ") + name;
 }

@@ -16,7 +16,7 @@ public:
     QString DriverInstallHint() const override;
     QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
 
-    TScriptDialect ScriptDialect() const override { return TScriptDialect::SqlServer; }
+    TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override { return QStringLiteral("select @@version"); }
     QString SavepointSql(const QString &name) const override;
     QString RollbackToSavepointSql(const QString &name) const override;

@@ -24,6 +24,18 @@ QString TSQLiteUniProvider::BuildConnectString(const TUniConnection &connection,
            QStringLiteral(";StepAPI=1;");
 }
 
+TScriptRules TSQLiteUniProvider::ScriptRules() const {
+    // The sqlite3 shell: ";" ends a statement, except inside a trigger body up to its "END;".
+    // Names may be quoted as [name] and `name` too; block comments do not nest.
+    TScriptRules rules;
+    rules.Lexer.BracketNames = true;
+    rules.Lexer.BacktickNames = true;
+    rules.CreateModifiers = "TEMP TEMPORARY";
+    rules.CreatedBlocks = "TRIGGER";
+    rules.BlockEnd = TBlockEnd::EndAfterSemicolon;
+    return rules;
+}
+
 QString TSQLiteUniProvider::ServerVersionSql() const {
     return QStringLiteral("select 'SQLite ' || sqlite_version()");
 }

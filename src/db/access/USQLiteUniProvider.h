@@ -14,7 +14,7 @@ public:
     QString DriverInstallHint() const override;
     QString BuildConnectString(const TUniConnection &connection, const QString &driver) const override;
 
-    TScriptDialect ScriptDialect() const override { return TScriptDialect::SQLite; }
+    TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override;
 
     bool TrustsColumnSizes() const override { return false; }

@@ -52,6 +52,16 @@ const TUniProvider &TUniConnection::Provider() const {
     return *m_provider;
 }
 
+TSqlLexerRules TUniConnection::LexerRules() const {
+    if (m_providerName.isEmpty())
+        return {};
+    try {
+        return Provider().ScriptRules().Lexer;
+    } catch (const Exception &) {
+        return {};
+    }
+}
+
 QString TUniConnection::ResolveDriver() const {
     const TUniProvider &provider = Provider();
     QString configured = m_driverName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/access/USqlLexer.h"
+
 #include <memory>
 
 #include <QHash>
@@ -68,6 +70,9 @@ public:
 
     //! The provider of the provider name. Throws Exception for an unknown name.
     const TUniProvider &Provider() const;
+    //! How the provider's server reads SQL text; the standard's rules while the provider name is
+    //! empty or unknown, so that setting a statement's text never fails (running it does).
+    TSqlLexerRules LexerRules() const;
 
     //! Connects with the current settings; does nothing when connected. Throws Exception with the
     //! driver's message (never the password).

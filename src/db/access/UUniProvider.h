@@ -47,7 +47,9 @@ public:
     //! Throws Exception for settings that the driver cannot honour, before any connect.
     virtual void CheckSettings(const TUniConnection &connection) const;
 
-    virtual TScriptDialect ScriptDialect() const = 0;
+    //! How the server's SQL is read (literals, quoted names, comments) and how its script tools
+    //! split a script into statements.
+    virtual TScriptRules ScriptRules() const = 0;
     //! A statement whose first column of the first row is the server's full version text.
     virtual QString ServerVersionSql() const = 0;
 

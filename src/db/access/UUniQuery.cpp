@@ -106,15 +106,10 @@ void TUniQuery::SetFetchRows(int rows) {
 void TUniQuery::ParseIfNeeded() {
     if (m_impl->ParsedValid)
         return;
-    // Without a connection the provider is unknown; SQL Server's [names] are then not told apart.
-    TScriptDialect dialect = TScriptDialect::PostgreSQL;
-    try {
-        if (Connection() && !Connection()->ProviderName().isEmpty())
-            dialect = Connection()->Provider().ScriptDialect();
-    } catch (const Exception &) {
-        // An unknown provider fails when the statement runs, not while its text is set.
-    }
-    m_impl->Parsed = ParseParamSql(m_sql, dialect, m_paramCheck);
+    // Without a connection the text is read by the standard's rules, and again by the server's once
+    // there is one.
+    const TSqlLexerRules rules = Connection() ? Connection()->LexerRules() : TSqlLexerRules();
+    m_impl->Parsed = ParseParamSql(m_sql, rules, m_paramCheck);
     m_params.SetNames(m_impl->Parsed.Names);
     m_impl->ParsedValid = Connection() != nullptr;
 }
@@ -427,8 +422,10 @@ int TUniQuery::MultiRowChunk(int rows) {
     if (providerRows <= 1 || rows <= 1 || perRow == 0 || m_impl->Parsed.StatementCount > 1)
         return 0;
     if (m_impl->MultiRowState < 0) {
-        m_impl->MultiRowState =
-            SplitInsertValues(m_impl->Parsed.Sql, m_impl->MultiRowHead, m_impl->MultiRowRow) ? 1 : 0;
+        m_impl->MultiRowState = SplitInsertValues(m_impl->Parsed.Sql, Connection()->LexerRules(),
+                                                  m_impl->MultiRowHead, m_impl->MultiRowRow)
+                                    ? 1
+                                    : 0;
     }
     if (m_impl->MultiRowState == 0)
         return 0;

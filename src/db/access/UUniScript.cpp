@@ -18,35 +18,23 @@ bool IsMacroNameChar(QChar c) {
 
 // Calls found(start, end, name) for every macro of the text: a run of "&" and a name, outside
 // literals and comments.
-template <typename TFound> void ForEachMacro(const QString &text, TFound found) {
+template <typename TFound> void ForEachMacro(const QString &text, const TSqlLexerRules &rules, TFound found) {
     const qsizetype size = text.size();
-    qsizetype pos = 0;
-    while (pos < size) {
-        const QChar c = text[pos];
-        if (c == u'-' && pos + 1 < size && text[pos + 1] == u'-') {
-            const qsizetype end = text.indexOf(u'\n', pos);
-            pos = end < 0 ? size : end;
-        } else if (c == u'/' && pos + 1 < size && text[pos + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), pos + 2);
-            pos = end < 0 ? size : end + 2;
-        } else if (c == u'\'' || c == u'"') {
-            const qsizetype end = text.indexOf(c, pos + 1);
-            pos = end < 0 ? size : end + 1;
-        } else if (c == u'&') {
-            qsizetype nameStart = pos;
-            while (nameStart < size && text[nameStart] == u'&')
-                ++nameStart;
-            if (nameStart < size && IsMacroNameStart(text[nameStart])) {
-                qsizetype end = nameStart + 1;
-                while (end < size && IsMacroNameChar(text[end]))
-                    ++end;
-                found(pos, end, text.mid(nameStart, end - nameStart));
-                pos = end;
-            } else {
-                pos = nameStart;
-            }
+    TSqlLexer lexer(text, rules);
+    for (TSqlToken token = lexer.Next(); token.Kind != TSqlTokenKind::End; token = lexer.Next()) {
+        if (token.Kind != TSqlTokenKind::Symbol || text[token.Start] != u'&')
+            continue;
+        qsizetype nameStart = token.End;
+        while (nameStart < size && text[nameStart] == u'&')
+            ++nameStart;
+        if (nameStart < size && IsMacroNameStart(text[nameStart])) {
+            qsizetype end = nameStart + 1;
+            while (end < size && IsMacroNameChar(text[end]))
+                ++end;
+            found(token.Start, end, text.mid(nameStart, end - nameStart));
+            lexer.MoveTo(end);
         } else {
-            ++pos;
+            lexer.MoveTo(nameStart);
         }
     }
 }
@@ -70,12 +58,16 @@ TUniQuery *TUniScript::DataSet() const {
 QList<TScriptStatement> TUniScript::Statements() const {
     if (!m_connection)
         throw Exception(QStringLiteral("TUniScript: no connection"));
-    return TScriptSplitter::Split(m_sql, m_connection->Provider().ScriptDialect());
+    return TScriptSplitter::Split(m_sql, m_connection->Provider().ScriptRules());
+}
+
+TSqlLexerRules TUniScript::LexerRules() const {
+    return m_connection ? m_connection->LexerRules() : TSqlLexerRules();
 }
 
 QStringList TUniScript::MacroNames() const {
     QStringList names;
-    ForEachMacro(m_sql, [&](qsizetype, qsizetype, const QString &name) {
+    ForEachMacro(m_sql, LexerRules(), [&](qsizetype, qsizetype, const QString &name) {
         if (!names.contains(name, Qt::CaseInsensitive))
             names.append(name);
     });
@@ -87,7 +79,7 @@ QString TUniScript::ExpandMacros(const QString &text) const {
         return text;
     QString result;
     qsizetype copied = 0;
-    ForEachMacro(text, [&](qsizetype start, qsizetype end, const QString &name) {
+    ForEachMacro(text, LexerRules(), [&](qsizetype start, qsizetype end, const QString &name) {
         const auto value = m_macros.constFind(name.toLower());
         if (value == m_macros.constEnd())
             return;

@@ -26,8 +26,8 @@ enum class TErrorAction {
     Continue,
 };
 
-//! Runs a text of several statements, split the way the server's own tools split it (SQL Server
-//! "GO" lines, Oracle "/" lines after PL/SQL blocks, ";" otherwise). The last result that a
+//! Runs a text of several statements, split the way the server's own tools split it (the provider's
+//! script rules: "GO" lines, "/" lines after blocks, ";" otherwise). The last result that a
 //! statement returns stays open in the data set. Main thread only.
 class TUniScript {
 public:
@@ -74,6 +74,8 @@ public:
     QString ExpandMacros(const QString &text) const;
 
 private:
+    TSqlLexerRules LexerRules() const;
+
     TUniConnection *m_connection;
     QString m_sql;
     TUniQuery *m_dataSet = nullptr;

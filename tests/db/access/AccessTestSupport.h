@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "db/access/UUniConnection.h"
+#include "db/access/UUniProvider.h"
 
 #include <memory>
 #include <ostream>
@@ -35,6 +36,11 @@ inline std::unique_ptr<TUniConnection> NewTestConnection() {
     SetUpTestConnection(*connection);
     connection->Connect();
     return connection;
+}
+
+//! The script rules of a provider name ("SQL Server", "Oracle", "PostgreSQL", "SQLite").
+inline TScriptRules ScriptRulesOf(const char *providerName) {
+    return CreateUniProvider(QString::fromLatin1(providerName))->ScriptRules();
 }
 
 } // namespace tessaline::test

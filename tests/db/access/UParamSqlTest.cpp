@@ -8,9 +8,13 @@ using namespace tessaline;
 
 namespace {
 
+TSqlLexerRules Postgres() {
+    return test::ScriptRulesOf("PostgreSQL").Lexer;
+}
+
 struct TParamCase {
     const char *name;
-    TScriptDialect dialect;
+    const char *provider;
     const char *sql;
     const char *expected;
     QStringList names;
@@ -19,75 +23,66 @@ struct TParamCase {
 
 const TParamCase ParamCases[] = {
     {"plain",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "insert into t values (:a, :b)",
      "insert into t values (?, ?)",
      {"a", "b"},
      {0, 1}},
     {"repeated names, any case",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select :Id where :id > 0 and :x = :ID",
      "select ? where ? > 0 and ? = ?",
      {"Id", "x"},
      {0, 0, 1, 0}},
-    {"literal",
-     TScriptDialect::PostgreSQL,
-     "select ':x', 'it'':s :y', :z",
-     "select ':x', 'it'':s :y', ?",
-     {"z"},
-     {0}},
+    {"literal", "PostgreSQL", "select ':x', 'it'':s :y', :z", "select ':x', 'it'':s :y', ?", {"z"}, {0}},
     {"comments",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select :a -- :b\n, /* :c\n */ :d",
      "select ? -- :b\n, /* :c\n */ ?",
      {"a", "d"},
      {0, 1}},
     {"quoted name",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select \"a:b\" from t where x = :p",
      "select \"a:b\" from t where x = ?",
      {"p"},
      {0}},
-    {"casts and slices",
-     TScriptDialect::PostgreSQL,
-     "select :v::int, a[1:2], $1",
-     "select ?::int, a[1:2], $1",
-     {"v"},
-     {0}},
+    {"casts and slices", "PostgreSQL", "select :v::int, a[1:2], $1", "select ?::int, a[1:2], $1", {"v"}, {0}},
     {"dollar quotes",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select $f$ :x $f$, $$:y$$, :z",
      "select $f$ :x $f$, $$:y$$, ?",
      {"z"},
      {0}},
-    {"escape string", TScriptDialect::PostgreSQL, "select E'\\' :x', :y", "select E'\\' :x', ?", {"y"}, {0}},
-    {"assignment", TScriptDialect::Oracle, "begin x := :v; end;", "begin x := ?; end;", {"v"}, {0}},
+    {"escape string", "PostgreSQL", "select E'\\' :x', :y", "select E'\\' :x', ?", {"y"}, {0}},
+    {"assignment", "Oracle", "begin x := :v; end;", "begin x := ?; end;", {"v"}, {0}},
     {"oracle q literal",
-     TScriptDialect::Oracle,
+     "Oracle",
      "select q'[it's :x]', :y from dual",
      "select q'[it's :x]', ? from dual",
      {"y"},
      {0}},
     {"oracle names with $ and #",
-     TScriptDialect::Oracle,
+     "Oracle",
      "select :a$b, :c#d from v$version",
      "select ?, ? from v$version",
      {"a$b", "c#d"},
      {0, 1}},
     {"sql server brackets",
-     TScriptDialect::SqlServer,
+     "SQL Server",
      "select [a:b] from t where c = convert(int,:p_C_0)",
      "select [a:b] from t where c = convert(int,?)",
      {"p_C_0"},
      {0}},
-    {"brackets elsewhere", TScriptDialect::PostgreSQL, "select a[:i]", "select a[?]", {"i"}, {0}},
-    {"unclosed literal", TScriptDialect::PostgreSQL, "select :a, 'x :b", "select ?, 'x :b", {"a"}, {0}},
+    {"brackets elsewhere", "PostgreSQL", "select a[:i]", "select a[?]", {"i"}, {0}},
+    {"unclosed literal", "PostgreSQL", "select :a, 'x :b", "select ?, 'x :b", {"a"}, {0}},
 };
 
 TEST(ParamSql, RewritesNamedParametersOutsideLiteralsAndComments) {
     for (const TParamCase &c : ParamCases) {
         SCOPED_TRACE(c.name);
-        const TParamSql parsed = ParseParamSql(QString::fromUtf8(c.sql), c.dialect);
+        const TParamSql parsed =
+            ParseParamSql(QString::fromUtf8(c.sql), test::ScriptRulesOf(c.provider).Lexer);
         EXPECT_EQ(parsed.Sql, QString::fromUtf8(c.expected));
         EXPECT_EQ(parsed.Names, c.names);
         EXPECT_EQ(parsed.Positions, c.positions);
@@ -97,13 +92,12 @@ TEST(ParamSql, RewritesNamedParametersOutsideLiteralsAndComments) {
 TEST(ParamSql, CountsStatementsAndFindsTheFirstWord) {
     const TParamSql several = ParseParamSql(
         QStringLiteral("/* lead */ -- x\n  WITH a as (select ';') select 1; ; select 2; -- end;"),
-        TScriptDialect::PostgreSQL);
+        Postgres());
     EXPECT_EQ(several.FirstWord, QStringLiteral("with"));
     EXPECT_EQ(several.StatementCount, 2);
-    EXPECT_EQ(ParseParamSql(QStringLiteral("update t set a = 1;"), TScriptDialect::PostgreSQL).StatementCount,
-              1);
+    EXPECT_EQ(ParseParamSql(QStringLiteral("update t set a = 1;"), Postgres()).StatementCount, 1);
     // Without parameter check the text stays whole.
-    const TParamSql kept = ParseParamSql(QStringLiteral("select :a"), TScriptDialect::PostgreSQL, false);
+    const TParamSql kept = ParseParamSql(QStringLiteral("select :a"), Postgres(), false);
     EXPECT_EQ(kept.Sql, QStringLiteral("select :a"));
     EXPECT_TRUE(kept.Names.isEmpty());
 }
@@ -143,7 +137,7 @@ TEST(ParamSql, SplitsAnInsertOfOneValuesRowOnly) {
         SCOPED_TRACE(c.sql);
         QString head;
         QString row;
-        const bool split = SplitInsertValues(sql, head, row);
+        const bool split = SplitInsertValues(sql, Postgres(), head, row);
         EXPECT_EQ(split, *c.head != 0);
         if (split) {
             EXPECT_EQ(head, QString::fromUtf8(c.head));

@@ -1,5 +1,6 @@
 #include "db/access/UScriptSplitter.h"
 
+#include "AccessTestSupport.h"
 #include "base/UException.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ struct TExpected {
 
 struct TSplitCase {
     const char *Name;
-    TScriptDialect Dialect;
+    const char *Provider;
     const char *Script;
     std::vector<TExpected> Statements;
 };
@@ -35,20 +36,20 @@ std::string Describe(int line, int repeatCount, const QString &text) {
 
 const TSplitCase Cases[] = {
     {"PostgresSemicolonsBlanksAndCommentsAround",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "\n  select 1;\n-- note; no split\nselect 2 ; ;\n/* c; */ select 3 -- tail\n;\n  \n-- only a comment\n",
      {{2, "select 1"}, {4, "select 2"}, {5, "select 3"}}},
-    {"PostgresEmptyScript", TScriptDialect::PostgreSQL, " \n;\n/* x */ ; -- y", {}},
+    {"PostgresEmptyScript", "PostgreSQL", " \n;\n/* x */ ; -- y", {}},
     {"PostgresLiteralsAndQuotedNames",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "insert into t values ('a;b', 'it''s;', \"c;\"\"d\");\nselect 'x\\'; select N'2;';",
      {{1, "insert into t values ('a;b', 'it''s;', \"c;\"\"d\")"}, {2, "select 'x\\'"}, {2, "select N'2;'"}}},
     {"PostgresEscapeStringLiterals",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select E'a\\';b', e'\\\\'; select 3;",
      {{1, "select E'a\\';b', e'\\\\'"}, {1, "select 3"}}},
     {"PostgresDollarQuoting",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "create function f() returns int as $$\nbegin\n  return 1;\nend;\n$$ language plpgsql;\n"
      "do $body$ begin raise notice $$a;b$$; end $body$;\n"
      "select $1, a$b$c from t; select 2;",
@@ -57,18 +58,18 @@ const TSplitCase Cases[] = {
       {7, "select $1, a$b$c from t"},
       {7, "select 2"}}},
     {"PostgresNestedBlockComments",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "/* outer /* inner; */ still comment; */ select 1;\n/* a /* b */ select 2;",
      {{1, "select 1"}}},
     {"PostgresParenthesesHoldSemicolons",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "create rule r as on insert to t do also (insert into a values (1); insert into b values (2));\n"
      "select array['x]y;'] ;select 2",
      {{1, "create rule r as on insert to t do also (insert into a values (1); insert into b values (2))"},
       {2, "select array['x]y;']"},
       {2, "select 2"}}},
     {"PostgresBeginAtomicBody",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "create or replace function f(x int) returns int language sql\nbegin atomic\n"
      "  select case when x > 0 then 1 else 0 end;\n  select 2;\nend;\n"
      "begin;\ninsert into t values (1);\ncommit;",
@@ -78,44 +79,44 @@ const TSplitCase Cases[] = {
       {7, "insert into t values (1)"},
       {8, "commit"}}},
     {"PostgresUnclosedLiteralRunsToTheEnd",
-     TScriptDialect::PostgreSQL,
+     "PostgreSQL",
      "select 1;\nselect 'abc;\nselect 2;\n",
      {{1, "select 1"}, {2, "select 'abc;\nselect 2;\n"}}},
 
     {"SqliteTriggerBody",
-     TScriptDialect::SQLite,
+     "SQLite",
      "create temp trigger tr after insert on t begin\n  insert into log values (new.id, 'a;b');\n"
      "  update t set n = case when new.n > 0 then 1 end;\nend;\nselect 1;",
      {{1, "create temp trigger tr after insert on t begin\n  insert into log values (new.id, 'a;b');\n"
           "  update t set n = case when new.n > 0 then 1 end;\nend"},
       {5, "select 1"}}},
     {"SqliteQuotedNamesAndFlatComments",
-     TScriptDialect::SQLite,
+     "SQLite",
      "select [a;b], `c;d` from t; /* a /* b */ select 2;",
      {{1, "select [a;b], `c;d` from t"}, {1, "select 2"}}},
 
     {"SqlServerGoLines",
-     TScriptDialect::SqlServer,
+     "SQL Server",
      "create table t (a int);\ninsert into t values (1); insert into t values (2)\nGO\n  go  \n"
      "select * from t\nGo -- done\n",
      {{1, "create table t (a int);\ninsert into t values (1); insert into t values (2)"},
       {5, "select * from t"}}},
     {"SqlServerGoCountRepeatsTheBatch",
-     TScriptDialect::SqlServer,
+     "SQL Server",
      "insert into t default values\nGO 3\nselect 1\nGO\t12 -- twelve\nGO 5\n",
      {{1, "insert into t default values", 3}, {3, "select 1", 12}}},
     {"SqlServerGoInsideLiteralsNamesCommentsOrWords",
-     TScriptDialect::SqlServer,
+     "SQL Server",
      "select 'a\nGO\nb' as [x\nGO], /* c /* nested */\nGO\n*/ 1 as gone\nGOTO done\nprint 'GO'; GO\nGO2",
      {{1,
        "select 'a\nGO\nb' as [x\nGO], /* c /* nested */\nGO\n*/ 1 as gone\nGOTO done\nprint 'GO'; GO\nGO2"}}},
     {"SqlServerCrLfLines",
-     TScriptDialect::SqlServer,
+     "SQL Server",
      "select 1\r\nGO\r\nselect 2\r\n",
      {{1, "select 1"}, {3, "select 2"}}},
 
     {"OracleStatementsEndAtSemicolonOrSlashLine",
-     TScriptDialect::Oracle,
+     "Oracle",
      "create or replace view v as select 1 a from dual;\ninsert into t values (1)\n/\n"
      "select * from t;\n/\nselect 10\n/2 from dual;",
      {{1, "create or replace view v as select 1 a from dual"},
@@ -123,7 +124,7 @@ const TSplitCase Cases[] = {
       {4, "select * from t"},
       {6, "select 10\n/2 from dual"}}},
     {"OraclePlsqlUnitsRunToSlashLine",
-     TScriptDialect::Oracle,
+     "Oracle",
      "create or replace procedure p as\nbegin\n  insert into t values (1);\nend;\n/\n"
      "declare\n  x varchar2(10) := 'a;/';\nbegin\n  null;\nend;\n/\n"
      "create or replace editionable package body pk is\n  procedure q is begin null; end;\nend pk;\n/\n"
@@ -137,15 +138,15 @@ const TSplitCase Cases[] = {
       {18, "create trigger tr before insert on t for each row begin :new.a := 1; end;"},
       {20, "select 1 from dual"}}},
     {"OracleSlashInsideLiteralOrCommentAndIndented",
-     TScriptDialect::Oracle,
+     "Oracle",
      "begin\n  x := '\n/\n';\n  /*\n/\n  */\nend;\n   /   \nselect 1 from dual",
      {{1, "begin\n  x := '\n/\n';\n  /*\n/\n  */\nend;"}, {10, "select 1 from dual"}}},
     {"OracleAlternativeQuoting",
-     TScriptDialect::Oracle,
+     "Oracle",
      "select q'[it's; /]', nq'{a;}', Q'!b;!' from dual; select 2 from dual;",
      {{1, "select q'[it's; /]', nq'{a;}', Q'!b;!' from dual"}, {1, "select 2 from dual"}}},
     {"OracleBlockWithoutSlashAtTheEnd",
-     TScriptDialect::Oracle,
+     "Oracle",
      "select 1 from dual;\r\nbegin\r\n  null;\r\nend;\r\n",
      {{1, "select 1 from dual"}, {2, "begin\r\n  null;\r\nend;"}}},
 };
@@ -155,7 +156,8 @@ class ScriptSplitterCases : public ::testing::TestWithParam<TSplitCase> {};
 TEST_P(ScriptSplitterCases, SplitsAsTheServersToolsDo) {
     const TSplitCase &c = GetParam();
     const QString script = QString::fromUtf8(c.Script);
-    const QList<TScriptStatement> statements = TScriptSplitter::Split(script, c.Dialect);
+    const QList<TScriptStatement> statements =
+        TScriptSplitter::Split(script, test::ScriptRulesOf(c.Provider));
 
     std::vector<std::string> actual;
     for (const TScriptStatement &s : statements) {
@@ -177,7 +179,7 @@ TEST(ScriptSplitter, GoCountMustBeAPositiveNumber) {
     for (const char *count : {"0", "2147483648", "99999999999999999999"}) {
         const QString script = QStringLiteral("select 1\n\nGO %1\n").arg(QLatin1String(count));
         try {
-            TScriptSplitter::Split(script, TScriptDialect::SqlServer);
+            TScriptSplitter::Split(script, test::ScriptRulesOf("SQL Server"));
             ADD_FAILURE() << "no error for GO " << count;
         } catch (const Exception &e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("line 3"))) << e.what();

@@ -4,8 +4,11 @@
 #include "db/access/UUniQuery.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -83,6 +86,37 @@ TEST(UniConnection, QueriesOutliveNothingButMayOutliveTheirConnection) {
     EXPECT_EQ(query->Connection(), nullptr);
     EXPECT_FALSE(query->Active());
     EXPECT_THROW(query->Open(), Exception);
+}
+
+// The driver log files of this process in /tmp. The driver names them prefix + program + user + pid
+// + ".log"; files of other processes, which may run at the same time, do not count.
+QStringList OwnDriverLogsInTmp() {
+    const QString ownEnd = QStringLiteral("%1.log").arg(getpid());
+    QStringList found;
+    const QStringList files =
+        QDir(QStringLiteral("/tmp"))
+            .entryList({QStringLiteral("psqlodbc_*.log"), QStringLiteral("mylog_*.log")}, QDir::Files);
+    for (const QString &file : files) {
+        if (file.endsWith(ownEnd) && !file.at(file.size() - ownEnd.size() - 1).isDigit())
+            found.append(file);
+    }
+    return found;
+}
+
+TEST(UniConnection, LeavesNoDriverLogBehind) {
+    if (!TestingPostgres())
+        GTEST_SKIP() << "the SQLite driver keeps no log";
+    EXPECT_EQ(OwnDriverLogsInTmp(), QStringList()) << "before connecting";
+    {
+        auto connection = NewTestConnection();
+        TUniQuery query(connection.get());
+        query.SetSQL(QStringLiteral("select 1"));
+        query.Open();
+        EXPECT_EQ(query.Fields(0).AsInteger(), 1);
+        connection->Disconnect();
+    }
+    // The driver opens its log when the connection closes.
+    EXPECT_EQ(OwnDriverLogsInTmp(), QStringList()) << "after the connection closed";
 }
 
 } // namespace
