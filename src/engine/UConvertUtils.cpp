@@ -1,7 +1,6 @@
 #include "engine/UConvertUtils.h"
 
 #include "base/UStrUtils.h"
-#include "db/access/UUniConnection.h"
 #include "db/access/UUniField.h"
 
 #include <charconv>
@@ -56,14 +55,6 @@ bool IsNullWord(const QString &text) {
 bool IsEmptyNumberText(const QString &text) {
     return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("--") ||
            text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsEmptyDateText(const QString &text) {
-    return IsEmptyNumberText(text);
-}
-
-bool IsVarcharTypeText(const QString &text) {
-    return text.contains(QLatin1String("varchar")) && text.contains(u'(') && text.contains(u')');
 }
 
 QString DequoteWhole(const QString &text, QChar quote) {
@@ -363,13 +354,6 @@ QString ExpandDatePlaceholders(const QString &text, const QDateTime &now) {
     result.replace(QLatin1String("#mi#"), Padded(time.minute(), 2), Qt::CaseInsensitive);
     result.replace(QLatin1String("#ss#"), Padded(time.second(), 2), Qt::CaseInsensitive);
     return result;
-}
-
-void ReopenConnection(TUniConnection &connection) {
-    if (connection.ProviderName().compare(QLatin1String("DBF"), Qt::CaseInsensitive) == 0)
-        return;
-    connection.Disconnect();
-    connection.Connect();
 }
 
 double TextToDouble(const QString &text, bool &ok) {

@@ -7,7 +7,6 @@
 
 namespace tessaline {
 
-class TUniConnection;
 class TUniField;
 
 // Field type kinds: which field types hold dates, numbers and large objects.
@@ -28,11 +27,8 @@ bool IsNumericType(TFieldType type);
 bool IsNullWord(const QString &text);
 //! Empty, "-", "--", or "N/A" in any letter case.
 bool IsEmptyNumberText(const QString &text);
-bool IsEmptyDateText(const QString &text);
 //! QString::toDouble's answer, reached quickly for plain decimal numbers (the per-value case).
 double TextToDouble(const QString &text, bool &ok);
-//! A column type text such as "varchar(20)": contains "varchar", "(" and ")".
-bool IsVarcharTypeText(const QString &text);
 
 //! The text without one pair of quotes around the whole of it, doubled inner quotes made single;
 //! a text that the quote does not both open and close stays as it is.
@@ -69,8 +65,5 @@ double EstimateRemaining(qint64 done, qint64 total, double elapsed);
 //! the current local time, read once.
 QString ExpandDatePlaceholders(const QString &text);
 QString ExpandDatePlaceholders(const QString &text, const QDateTime &now);
-
-//! Closes and opens the connection again, except for the provider "DBF".
-void ReopenConnection(TUniConnection &connection);
 
 } // namespace tessaline

@@ -4,7 +4,8 @@ namespace tessaline {
 
 class TLogonBatchFileCreator;
 
-//! Saving and confirming sessions for the windows; uses the logon batch file creator (not owned).
+//! The application's session manager. So far it only keeps the logon batch file creator (not owned)
+//! for the windows, which save sessions and make their batch files.
 class TSessionManager {
 public:
     explicit TSessionManager(TLogonBatchFileCreator *batchFileCreator)

@@ -1,4 +1,4 @@
-#include "SessionRunSupport.h"
+#include "SessionRunScenarios.h"
 #include "session/ULogonBatchFileCreator.h"
 
 #include <functional>
@@ -10,12 +10,6 @@ using namespace tessaline;
 using namespace tessaline::test;
 
 namespace {
-
-const QString Program = QStringLiteral(TESSALINE_PROGRAM);
-const QStringList Columns{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("born")};
-const QStringList Customers{QStringLiteral("1|Ann|2001-02-03"), QStringLiteral("2|Bob|<null>"),
-                            QStringLiteral("3|Zoë|1999-12-31")};
-const QString OrdersFields = QStringLiteral("-1;id;id;;0|-1;amount;amount;;0");
 
 class SessionRun : public ::testing::Test {
 protected:
@@ -61,74 +55,8 @@ protected:
 
 } // namespace
 
-// Every session type, run by the program with the logons of the session's own sections.
-TEST_F(SessionRun, EachSessionTypeConvertsExactlyItsRows) {
-    struct TCase {
-        const char *name;
-        std::function<std::unique_ptr<TConvertSession>()> make;
-        QStringList records;
-        QStringList summary;
-        QList<QPair<QString, QStringList>> tables; // select, its rows
-    };
-    const QString byId = QStringLiteral("select * from %1 order by id");
-    const std::vector<TCase> cases = {
-        {"table to table",
-         [this] { return TableToTable(QStringLiteral("customers"), QStringLiteral("clients")); },
-         {QStringLiteral("3 records    Elapsed: <t>")},
-         {},
-         {{byId.arg("clients"), Customers}}},
-        {"query to table",
-         [this] {
-             return m_files->QueryToTable(QStringLiteral("select id, name from customers where id > 1"),
-                                          QStringLiteral("clients"), Columns.mid(0, 2));
-         },
-         {QStringLiteral("2 records    Elapsed: <t>")},
-         {},
-         {{byId.arg("clients"), {QStringLiteral("2|Bob|<null>"), QStringLiteral("3|Zoë|<null>")}}}},
-        {"tables to tables, created and existing",
-         [this] {
-             return TablesToTables(
-                 {{true, QStringLiteral("customers"), TItemMapItem::ToBeCreated},
-                  {true, QStringLiteral("orders"), QStringLiteral("orders_copy")},
-                  {true, QStringLiteral("customers_old"), TItemMapItem::ToBeCreated.toLower()}},
-                 {{QStringLiteral("orders"), OrdersFields}});
-         },
-         {QStringLiteral("3 records    Elapsed: <t>"), QStringLiteral("2 records    Elapsed: <t>"),
-          QStringLiteral("1 records    Elapsed: <t>")},
-         ItemsSummary(3, 3),
-         {{byId.arg("customers"), Customers},
-          {byId.arg("orders_copy"), {QStringLiteral("10|5.5"), QStringLiteral("11|7.25")}},
-          {byId.arg("customers_old"), {QStringLiteral("7|Old|1980-01-01")}},
-          {byId.arg("clients"), {}}}},
-        {"similar tables to one table",
-         [this] {
-             return m_files->SimilarTablesToTable(
-                 {QStringLiteral("customers_old"), QStringLiteral("customers")}, QStringLiteral("clients"),
-                 Columns);
-         },
-         {QStringLiteral("1 records    Elapsed: <t>"), QStringLiteral("3 records    Elapsed: <t>")},
-         ItemsSummary(2, 2),
-         {{QStringLiteral("select * from clients order by rowid"),
-           QStringList{QStringLiteral("7|Old|1980-01-01")} + Customers}}},
-    };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        Fresh();
-        const QString file = m_files->Save(*c.make(), m_folder, QStringLiteral("job"));
-        const QStringList lines = Run({QStringLiteral("session=") + file});
-        int total = 0;
-        for (const QString &records : c.records)
-            total += records.section(u' ', 0, 0).toInt();
-        EXPECT_EQ(Outline(lines), QStringList({file, QStringLiteral("Start Convert"),
-                                               QStringLiteral("Total Convert Records: %1").arg(total),
-                                               QStringLiteral("End Convert")}) +
-                                      c.summary)
-            << lines.join(u'\n').toStdString();
-        EXPECT_EQ(RecordLines(lines), c.records);
-        for (const auto &[sql, rows] : c.tables)
-            EXPECT_EQ(m_target->Rows(sql), rows) << sql.toStdString();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Sqlite, SessionRunOn, ::testing::Values(TRunKinds{"Sqlite", "Sqlite"}),
+                         RunKindsName);
 
 // Both sides from the command line's keys: one SQLite file is source and target.
 TEST_F(SessionRun, LogonsFromTheCommandLineKeys) {

@@ -1,8 +1,8 @@
 # Session files run by the program itself from the command line, end to end: SQLite databases here,
 # the throw-away PostgreSQL server and the SSH tunnel to it in the server tests.
-tessaline_add_tests(session_run_tests SOURCES
-    SessionRunSupport.h
-    SessionRunTest.cpp
+tessaline_add_tests(session_run_tests
+    SOURCES SessionRunSupport.h SessionRunScenarios.h SessionRunTest.cpp
+    LIBS tessaline_test_postgres
 )
 target_compile_definitions(session_run_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(session_run_tests tessaline)
@@ -10,7 +10,7 @@ add_dependencies(session_run_tests tessaline)
 # The same runs into the throw-away PostgreSQL server, directly and through the SSH tunnel (the fixture
 # "sshd" brings the fixture "postgres" with it).
 tessaline_add_tests(session_run_postgres_tests
-    SOURCES SessionRunSupport.h SessionRunPostgresTest.cpp
+    SOURCES SessionRunSupport.h SessionRunScenarios.h SessionRunPostgresTest.cpp
     LIBS tessaline_test_sshd tessaline_test_postgres
     LABELS server
     FIXTURES sshd)

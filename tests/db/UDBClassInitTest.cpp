@@ -1,5 +1,6 @@
 #include "app/UDBClassInit.h"
 
+#include "KindTestCases.h"
 #include "TestSupport.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessaline;
-using tessaline::test::MessageOf;
+using namespace tessaline::test;
 
 namespace {
 
@@ -21,20 +22,19 @@ protected:
 
 } // namespace
 
-TEST_F(DBClassInit, EveryKindAndProviderNameCreatesItsOwnDialect) {
-    const struct {
-        const char *kind;
-        const char *className;
-    } cases[] = {
-        {"MsSql", "TMsSqlDBHelper"},       {"SQL Server", "TMsSqlDBHelper"},    {"Oracle", "TOracleDBHelper"},
-        {"oracle", "TOracleDBHelper"},     {"Sqlite", "TSqliteDBHelper"},       {"SQLite", "TSqliteDBHelper"},
-        {"Postgres", "TPostgresDBHelper"}, {"PostgreSQL", "TPostgresDBHelper"},
-    };
-    for (const auto &c : cases) {
-        const std::unique_ptr<TDBHelper> helper =
-            CreateKindObject<TDBHelper>(QString::fromUtf8(c.kind), QStringLiteral("DBHelper"));
-        ASSERT_NE(helper, nullptr);
-        EXPECT_EQ(helper->ClassName(), QString::fromUtf8(c.className)) << c.kind;
+// Every name of a kind creates that kind's own class of every role.
+TEST_F(DBClassInit, EveryNameOfAKindCreatesItsOwnClassOfEveryRole) {
+    for (const TKindCase &kind : KindCases()) {
+        for (const char *name : kind.names) {
+            for (const char *role : KindRoles()) {
+                const std::unique_ptr<TObject> object =
+                    CreateKindObject<TObject>(QString::fromUtf8(name), QString::fromUtf8(role));
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->ClassName(), QStringLiteral("T%1%2").arg(QString::fromUtf8(kind.prefix),
+                                                                           QString::fromUtf8(role)))
+                    << name << " " << role;
+            }
+        }
     }
 }
 
@@ -46,12 +46,15 @@ TEST_F(DBClassInit, ShortCodesNameTheirKindOnceExpanded) {
     }
 }
 
-TEST_F(DBClassInit, RegistersEachDialectUnderItsUnitAndRunsOnce) {
+TEST_F(DBClassInit, RegistersEachClassUnderItsUnitAndRunsOnce) {
     InitDBClasses();
     const QStringList names = TRttiUtil::RegisteredNames();
-    for (const char *key : {"UMsSqlDBHelper.TMsSqlDBHelper", "UOracleDBHelper.TOracleDBHelper",
-                            "USqliteDBHelper.TSqliteDBHelper", "UPostgresDBHelper.TPostgresDBHelper"})
-        EXPECT_TRUE(names.contains(QString::fromUtf8(key))) << key;
+    for (const TKindCase &kind : KindCases()) {
+        for (const char *role : KindRoles()) {
+            const QString unit = QString::fromUtf8(kind.prefix) + QString::fromUtf8(role);
+            EXPECT_TRUE(names.contains(u'U' + unit + QStringLiteral(".T") + unit)) << qPrintable(unit);
+        }
+    }
 }
 
 TEST_F(DBClassInit, MissingRoleAndWrongBaseAreReportedByName) {

@@ -1,5 +1,6 @@
 #include "db/UDBObjectFactory.h"
 
+#include "KindTestCases.h"
 #include "app/UDBClassInit.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
@@ -13,22 +14,17 @@ using namespace tessaline;
 
 TEST(DBObjectFactory, CreatorsFollowKindOrProviderName) {
     InitDBClasses();
-    const struct {
-        const char *kind;
-        const char *provider;
-        const char *helperClass;
-    } cases[] = {
-        {"MsSql", "SQL Server", "TMsSqlDBHelper"},         {"SQL Server", "SQL Server", "TMsSqlDBHelper"},
-        {"Oracle", "Oracle", "TOracleDBHelper"},           {"SQLite", "SQLite", "TSqliteDBHelper"},
-        {"PostgreSQL", "PostgreSQL", "TPostgresDBHelper"},
-    };
-    for (const auto &c : cases) {
-        const QString kind = QString::fromUtf8(c.kind);
-        const auto connection = TDBObjectFactory::CreateConnection(kind);
-        EXPECT_EQ(connection->ProviderName(), QString::fromUtf8(c.provider)) << c.kind;
-        EXPECT_FALSE(connection->LoginPrompt());
-        EXPECT_FALSE(connection->Connected());
-        EXPECT_EQ(TDBObjectFactory::CreateDBHelper(kind)->ClassName(), QString::fromUtf8(c.helperClass));
+    for (const test::TKindCase &c : test::KindCases()) {
+        for (const char *name : c.names) {
+            const QString kind = QString::fromUtf8(name);
+            const auto connection = TDBObjectFactory::CreateConnection(kind);
+            // The provider as the connection names it, in the letter case the kind was named in.
+            EXPECT_EQ(connection->ProviderName().toLower(), QString::fromUtf8(c.provider).toLower()) << name;
+            EXPECT_FALSE(connection->LoginPrompt());
+            EXPECT_FALSE(connection->Connected());
+            EXPECT_EQ(TDBObjectFactory::CreateDBHelper(kind)->ClassName(),
+                      QStringLiteral("T%1DBHelper").arg(QString::fromUtf8(c.prefix)));
+        }
     }
 }
 

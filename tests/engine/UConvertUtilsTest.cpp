@@ -45,15 +45,10 @@ TEST(ConvertUtils, WordsThatStandForNoValue) {
         EXPECT_TRUE(IsNullWord(QString::fromLatin1(text))) << text;
     for (const char *text : {"NULL", "Null", " null", "", "nil"})
         EXPECT_FALSE(IsNullWord(QString::fromLatin1(text))) << text;
-    for (const char *text : {"", "-", "--", "N/A", "n/a"}) {
+    for (const char *text : {"", "-", "--", "N/A", "n/a"})
         EXPECT_TRUE(IsEmptyNumberText(QString::fromLatin1(text))) << text;
-        EXPECT_TRUE(IsEmptyDateText(QString::fromLatin1(text))) << text;
-    }
     for (const char *text : {"0", "---", " ", "NA", "null"})
         EXPECT_FALSE(IsEmptyNumberText(QString::fromLatin1(text))) << text;
-    EXPECT_TRUE(IsVarcharTypeText(QStringLiteral("nvarchar(20)")));
-    EXPECT_FALSE(IsVarcharTypeText(QStringLiteral("varchar")));
-    EXPECT_FALSE(IsVarcharTypeText(QStringLiteral("VARCHAR2(20)")));
 }
 
 TEST(ConvertUtils, DateFieldsHaveOneCanonicalText) {
