@@ -1,19 +1,32 @@
+#include "app/UCmdLineHelp.h"
 #include "app/UConvertApp.h"
 #include "app/UDBClassInit.h"
-#include "base/USysInfo.h"
 #include "app/UTessaline.h"
+#include "base/USysInfo.h"
 #include "log/ULog.h"
 #ifdef TESSALINE_WITH_GUI
 #include "workspace/UWindowMode.h"
 #endif
 
+#include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 using namespace tessaline;
 
 int main(int argc, char *argv[]) {
+    // Asked before anything starts: no window, no log, no display needed.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const TCmdLineInfo info = CmdLineInfoAsked(arguments);
+    if (info != TCmdLineInfo::None) {
+        const QString text = info == TCmdLineInfo::Help ? CmdLineHelpText() : CmdLineVersionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     std::unique_ptr<QCoreApplication> application;
 #ifdef TESSALINE_WITH_GUI
     if (!TApp::IsCmdLineArgs(argc)) {

@@ -1,0 +1,52 @@
+#include "app/UCmdLineHelp.h"
+
+#include "app/UVersion.h"
+
+namespace tessaline {
+
+TCmdLineInfo CmdLineInfoAsked(const QStringList &arguments) {
+    if (arguments.size() != 1)
+        return TCmdLineInfo::None;
+    const QString &argument = arguments.first();
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+        return TCmdLineInfo::Help;
+    if (argument == QLatin1String("--version"))
+        return TCmdLineInfo::Version;
+    return TCmdLineInfo::None;
+}
+
+QString CmdLineHelpText() {
+    return QStringLiteral(
+        "Usage: tessaline                     opens the main window\n"
+        "       tessaline key=value ...       runs one job without a window\n"
+        "       tessaline --help | --version\n"
+        "\n"
+        "Jobs (the first key with a value runs, after both databases are logged on):\n"
+        "  workspace=FILE      a list of session files, one path a line, run in order\n"
+        "  session=FILE        one session file (.uld, .ulq, .ula, .uls)\n"
+        "  source_sql=FILE     a SQL script run against the source database\n"
+        "  dest_sql=FILE       a SQL script run against the target database\n"
+        "  sql=FILE            a SQL script run against the source database\n"
+        "\n"
+        "The run:\n"
+        "  logfile=FILE        the run's log: every message goes there, none to the screen\n"
+        "  source_kind=KIND    SQL Server (default), Oracle, SQLite or PostgreSQL\n"
+        "  target_kind=KIND    Oracle (default), SQL Server, SQLite or PostgreSQL\n"
+        "\n"
+        "Logons (without them, from the SourceDB and TargetDB sections of the session file):\n"
+        "  SQL Server   mssql_server= mssql_port= mssql_database= mssql_auth= mssql_username=\n"
+        "               mssql_password=\n"
+        "  Oracle       oracle_database= oracle_username= oracle_password= oracle_mode= oracle_unicode=\n"
+        "  SQLite       sqlite_database=\n"
+        "  PostgreSQL   pg_server= pg_port= pg_database= pg_username= pg_password=\n"
+        "\n"
+        "The exit code of a run is 0; the log tells how it went.\n"
+        "Documentation: docs/command-line.md and docs/session-files.md of the distribution.\n");
+}
+
+QString CmdLineVersionText() {
+    return QStringLiteral("Tessaline ") + ProgramVersion() + QStringLiteral(" (commit ") + BuildCommit() +
+           QStringLiteral(")\n");
+}
+
+} // namespace tessaline
