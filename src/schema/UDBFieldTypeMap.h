@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UNameValueList.h"
+#include "schema/UFieldTypeRules.h"
 
 #include <memory>
 #include <optional>
@@ -24,13 +25,15 @@ public:
     ~TDBFieldTypeMap();
 
     //! Keeps the kind (any name the class registry's prefix rule accepts) and selects its source
-    //! table; a kind without one leaves the map unset.
+    //! table and rules; a kind without a table leaves the map unset.
     void SetSourceDBType(const QString &kind);
-    //! Keeps the kind, selects its destination table and takes the kind's SQL dialect.
+    //! Keeps the kind, selects its destination table and rules and takes the kind's SQL dialect.
     void SetDestDBType(const QString &kind);
 
     const QString &SourceDBType() const { return m_sourceDBType; }
     const QString &DestDBType() const { return m_destDBType; }
+    const TFieldTypeRules &SourceRules() const { return *m_sourceRules; }
+    const TFieldTypeRules &DestRules() const { return *m_destRules; }
 
     //! The destination column type of a source column-type text; empty while either table is unset.
     //! Never fails on an unknown type: it takes the destination's "other" type.
@@ -57,25 +60,21 @@ public:
     //! ..." and "Microsoft SQL Server 8.00.2039" give 15 and 8); none when it has none.
     static std::optional<int> ParseSqlServerVersion(const QString &versionText);
 
-    struct TSourceTable;
-    struct TDestTable;
-
 private:
     struct TTypeName;
 
     QString NeutralName(const TTypeName &name, QString &suffix) const;
     std::optional<QString> OverrideType(const TTypeName &name) const;
     QString CompleteType(const QString &destType, bool takesSize, QString suffix) const;
-    QString FixSameKindType(const QString &typeText) const;
-    bool DestIsOldSqlServer() const;
-    QString OldSqlServerType(const QString &typeText) const;
 
     QString m_sourceDBType;
     QString m_destDBType;
     QString m_sourceKey; // lower-cased class prefix, "mssql"
     QString m_destKey;
-    const TSourceTable *m_sourceTable = nullptr;
-    const TDestTable *m_destTable = nullptr;
+    const TKindTypeTables *m_sourceTables = nullptr;
+    const TKindTypeTables *m_destTables = nullptr;
+    std::unique_ptr<TFieldTypeRules> m_sourceRules;
+    std::unique_ptr<TFieldTypeRules> m_destRules;
     std::unique_ptr<TDBHelper> m_destDBHelper;
     mutable std::optional<int> m_destServerVersion;
 };

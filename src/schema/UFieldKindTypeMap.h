@@ -4,6 +4,8 @@
 
 namespace tessaline {
 
+struct TKindTypeTables;
+
 //! Gives the column type of a destination kind for the field kind of a query result column
 //! ("integer", "string", "memo", ... or the access layer's "ftInteger" ...), where nothing but the
 //! field kinds is known. config.ini [DBImport] "DefaultFieldType" replaces the type of string columns.
@@ -19,11 +21,9 @@ public:
     //! takes the row "unknown".
     QString ConvertFieldType(const QString &fieldKind) const;
 
-    struct TKindTable;
-
 private:
     QString m_destDBType;
-    const TKindTable *m_table = nullptr;
+    const TKindTypeTables *m_table = nullptr;
 };
 
 } // namespace tessaline

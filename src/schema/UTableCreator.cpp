@@ -5,6 +5,7 @@
 #include "db/UDBHelper.h"
 #include "db/USqlExecutor.h"
 #include "schema/UDBImportSettings.h"
+#include "schema/UFieldTypeRules.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -100,9 +101,10 @@ QString TTableCreator::IndexName(const QString &indexName, const QStringList &us
     if (!IndexNamesPerTable() && !name.endsWith(table, Qt::CaseInsensitive))
         name += QLatin1Char('_') + table;
     name.remove(QLatin1Char(' '));
-    // SQLite reports unique constraints as indexes under names it reserves for itself.
-    if (name.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive))
-        name = QStringLiteral("ux_") + name.mid(17);
+    // A name a kind reserves for the indexes it makes itself cannot be given to a new index.
+    const QString reserved = ImplicitIndexPrefix(name);
+    if (!reserved.isEmpty())
+        name = QStringLiteral("ux_") + name.mid(reserved.size());
     name = name.left(GetMaxFieldNameLength());
     name.replace(QLatin1Char('.'), QLatin1Char('_'));
     if (name.size() > 3) {

@@ -76,6 +76,8 @@ void TTableInfoMapper::SetKinds(const QString &sourceKind, const QString &destKi
     m_destKind = destKind;
     m_sourcePrefix = GetClassPrefix(sourceKind).toLower();
     m_destPrefix = GetClassPrefix(destKind).toLower();
+    m_fieldTypeMap.SetSourceDBType(sourceKind);
+    m_fieldTypeMap.SetDestDBType(destKind);
 }
 
 QString TTableInfoMapper::SimplifyDefaultValue(const QString &value) {
@@ -109,23 +111,7 @@ void TTableInfoMapper::ConvertDefaultValuesBySourceDBType(TTableInfo &tableInfo)
         QString value = SimplifyDefaultValue(catalog);
         if (m_sourcePrefix != m_destPrefix) {
             const QString type = tableInfo.FieldTypes.Values(name);
-            if (m_sourcePrefix == QLatin1String("sqlite")) {
-                if (type == QLatin1String("boolean"))
-                    value = catalog.toLower().contains(QLatin1Char('t')) ? QStringLiteral("1")
-                                                                         : QStringLiteral("0");
-            } else if (m_sourcePrefix == QLatin1String("postgres")) {
-                if (type.contains(QLatin1String("int")) && catalog.contains(QLatin1String("seq")))
-                    value.clear();
-            } else if (m_sourcePrefix == QLatin1String("mysql")) {
-                if (type == QLatin1String("bit")) {
-                    value = catalog.contains(QLatin1Char('1')) ? QStringLiteral("1") : QStringLiteral("0");
-                } else if (type.contains(QLatin1String("int"))) {
-                    value = catalog;
-                    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-                        value.endsWith(QLatin1Char('"')))
-                        value = value.mid(1, value.size() - 2);
-                }
-            }
+            value = m_fieldTypeMap.SourceRules().ForeignDefaultValue(type, catalog, value);
             if (value != catalog)
                 TLog::Global().Debug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesBySourceDBType: ") +
                                      catalog + QStringLiteral(" => ") + value);
@@ -135,8 +121,6 @@ void TTableInfoMapper::ConvertDefaultValuesBySourceDBType(TTableInfo &tableInfo)
 }
 
 void TTableInfoMapper::MapFieldTypes(TTableInfo &tableInfo) {
-    m_fieldTypeMap.SetSourceDBType(m_sourceKind);
-    m_fieldTypeMap.SetDestDBType(m_destKind);
     tableInfo.FieldTypes = m_fieldTypeMap.MapFieldTypes(tableInfo.FieldTypes);
 }
 
@@ -146,15 +130,6 @@ void TTableInfoMapper::AdjustFieldTypes(TTableInfo &tableInfo) const {
     TNameValueList &types = tableInfo.FieldTypes;
     for (int i = 0; i < types.Count(); ++i) {
         const QString name = types.Name(i);
-        const QString type = types.Value(i);
-        if (m_destPrefix == QLatin1String("db2") && type.contains(QLatin1String("decimal("))) {
-            const qsizetype open = type.indexOf(QLatin1Char('('));
-            const qsizetype comma = type.indexOf(QLatin1Char(','), open);
-            bool ok = false;
-            const int precision = type.mid(open + 1, comma < 0 ? -1 : comma - open - 1).trimmed().toInt(&ok);
-            if (ok && precision >= 32)
-                types.SetValue(name, QStringLiteral("double"));
-        }
         if (TextToBool(tableInfo.Identities.Values(name)) &&
             types.Values(name) == QLatin1String("numeric(18,0)"))
             types.SetValue(name, QStringLiteral("bigint"));
@@ -165,7 +140,7 @@ void TTableInfoMapper::ConvertDefaultValuesByDestDBType(TTableInfo &tableInfo) c
     if (m_sourcePrefix == m_destPrefix)
         return;
     TNameValueList &defaults = tableInfo.DefaultValues;
-    const bool toMySql = m_destPrefix == QLatin1String("mysql");
+    const bool keepsKeyDefault = m_fieldTypeMap.DestRules().KeepsPrimaryKeyDefault();
     for (int i = defaults.Count() - 1; i >= 0; --i) {
         const QString name = defaults.Name(i);
         if (name.isEmpty())
@@ -173,10 +148,7 @@ void TTableInfoMapper::ConvertDefaultValuesByDestDBType(TTableInfo &tableInfo) c
         const QString type = tableInfo.FieldTypes.Values(name);
         const QString old = defaults.Value(i);
         QString value = old;
-        if (toMySql && (type.contains(QLatin1String("text")) || type == QLatin1String("datetime")))
-            value.clear();
-        if (m_destPrefix == QLatin1String("mssql") &&
-            tableInfo.PrimaryKeys.Values(name).toLower() == QLatin1String("true"))
+        if (!keepsKeyDefault && tableInfo.PrimaryKeys.Values(name).toLower() == QLatin1String("true"))
             value.clear();
         if (IsNullText(value))
             value = type.contains(QLatin1String("int")) ? QStringLiteral("0") : QString();
@@ -186,23 +158,10 @@ void TTableInfoMapper::ConvertDefaultValuesByDestDBType(TTableInfo &tableInfo) c
             defaults.SetValue(name, value);
         }
     }
-    if (!toMySql)
-        return;
-    int timestamps = 0;
-    for (int i = 0; i < tableInfo.FieldTypes.Count(); ++i)
-        timestamps += tableInfo.FieldTypes.Value(i) == QLatin1String("timestamp") ? 1 : 0;
-    if (timestamps > 1) {
-        for (int i = 0; i < tableInfo.FieldTypes.Count(); ++i)
-            if (tableInfo.FieldTypes.Value(i) == QLatin1String("timestamp"))
-                defaults.SetValue(tableInfo.FieldTypes.Name(i), QString());
-    }
 }
 
 void TTableInfoMapper::AdjustIndexes(TTableInfo &tableInfo) const {
-    static const QStringList oracleLobs{QStringLiteral("blob"), QStringLiteral("clob"),
-                                        QStringLiteral("nclob")};
-    static const QStringList db2Lobs{QStringLiteral("blob"), QStringLiteral("clob"), QStringLiteral("dbclob"),
-                                     QStringLiteral("long varchar"), QStringLiteral("long vargraphic")};
+    const TFieldTypeRules &destRules = m_fieldTypeMap.DestRules();
     TNameValueList &indexes = tableInfo.IndexColumns;
     for (int i = indexes.Count() - 1; i >= 0; --i) {
         const QString index = indexes.Name(i);
@@ -211,21 +170,7 @@ void TTableInfoMapper::AdjustIndexes(TTableInfo &tableInfo) const {
         const QString columns = indexes.Value(i);
         // The column list read as one name finds a type for single-column indexes only.
         const QString type = tableInfo.FieldTypes.Values(columns);
-        const QString lower = type.toLower();
-        bool remove = false;
-        if (m_destPrefix == QLatin1String("oracle")) {
-            remove = oracleLobs.contains(type);
-        } else if (m_destPrefix == QLatin1String("mssql")) {
-            remove = lower.contains(QLatin1String("(max)"));
-        } else if (m_destPrefix == QLatin1String("mysql")) {
-            remove = lower.contains(QLatin1String("blob")) || lower.contains(QLatin1String("text"));
-        } else if (m_destPrefix == QLatin1String("db2")) {
-            if (TDBFieldTypeMap::IsVarcharWithSize(type))
-                remove = TDBFieldTypeMap::GetVarcharSize(type).value_or(0) >= 1023;
-            else
-                remove = db2Lobs.contains(type);
-        }
-        if (remove) {
+        if (!destRules.CanIndex(type)) {
             tableInfo.IndexKinds.Remove(index);
             indexes.Remove(index);
             tableInfo.PrimaryKeys.SetValue(columns, QStringLiteral("false"));

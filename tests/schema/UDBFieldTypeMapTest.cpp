@@ -290,29 +290,6 @@ TEST_F(DBFieldTypeMap, SqliteAsSource) {
     });
 }
 
-// The kinds of the framework without classes in this program still map by their tables and limits.
-TEST_F(DBFieldTypeMap, FrameworkKindsAndTheirLimits) {
-    ExpectConversions({
-        {"MsSql", "Mysql", "varchar(21845)", "varchar(21845)"},
-        {"MsSql", "Mysql", "varchar(21846)", "text"},
-        {"MsSql", "Mysql", "ntext", "longtext"},
-        {"MsSql", "Mysql", "money", "decimal(19,4)"},
-        {"MsSql", "DB2", "varchar(4000)", "varchar(4000)"},
-        {"MsSql", "DB2", "varchar(4001)", "clob"},
-        {"MsSql", "DB2", "datetime", "timestamp"},
-        {"MsSql", "Access", "decimal(10,2)", "numeric"},
-        {"MsSql", "Access", "varchar(255)", "varchar(255)"},
-        {"MsSql", "Access", "varchar(256)", "longchar"},
-        {"MsSql", "Access", "money", "currency"},
-        {"MsSql", "DBF", "int", "numeric"},
-        {"Mysql", "Oracle", "enum('a','b')", "varchar2(255)"},
-        {"Mysql", "Oracle", "year", "number"},
-        {"DB2", "Oracle", "vargraphic(100)", "nvarchar2(100)"},
-        {"Access", "Oracle", "longbinary", "blob"},
-        {"DBF", "Oracle", "decimal(8,2)", "number(8,2)"},
-    });
-}
-
 TEST_F(DBFieldTypeMap, KindsWithoutATableLeaveTheMapUnset) {
     ExpectConversions({
         {"", "Oracle", "int", ""},
@@ -398,7 +375,6 @@ TEST_F(DBFieldTypeMap, MapFieldTypesWithinOneKindKeepsTypesButForTheKindsFixes) 
             {"PostgreSQL", "PostgreSQL", "character", "character(255)"},
             {"PostgreSQL", "PostgreSQL", "jsonb", "jsonb"},
             {"PostgreSQL", "PostgreSQL", "uuid", "uuid"},
-            {"Mysql", "Mysql", "enum('a','enum')", "varchar('a','varchar')"},
             {"SQLite", "Sqlite", "VARCHAR(300)", "VARCHAR(300)"},
             // Without a destination side the SQL Server is taken for a recent one.
             {"MsSql", "SQL Server", "varchar(MAX)", "varchar(MAX)"},

@@ -103,7 +103,4 @@ TEST_F(FieldKindTypeMap, KindWithoutATableGivesNothing) {
     EXPECT_EQ(Convert("Firebird", QStringLiteral("string")), QString());
     TFieldKindTypeMap unset;
     EXPECT_EQ(unset.ConvertFieldType(QStringLiteral("string")), QString());
-    // Every kind of the framework has its table.
-    for (const char *kind : {"Mysql", "DB2", "Access", "DBF"})
-        EXPECT_FALSE(Convert(kind, QStringLiteral("memo")).isEmpty()) << kind;
 }

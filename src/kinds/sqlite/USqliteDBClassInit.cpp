@@ -4,18 +4,20 @@
 #include "kinds/sqlite/USqliteDBDictionary.h"
 #include "kinds/sqlite/USqliteDBHelper.h"
 #include "kinds/sqlite/USqliteDBLogonOption.h"
+#include "kinds/sqlite/USqliteFieldTypeRules.h"
 #include "kinds/sqlite/USqliteTableCreator.h"
 
 namespace tessaline {
 
 void RegisterSqliteDBClasses() {
     // One line per role, in this order: provider, logon option, table creator, dialect,
-    // dictionary. The logon form needs widgets, so the window library registers
+    // dictionary, type tables and rules. The logon form needs widgets, so the window library registers
     // USqliteLogonForm.TSqliteLogonForm itself.
     TRttiUtil::Register<TSqliteDBLogonOption>();
     TRttiUtil::Register<TSqliteTableCreator>();
     TRttiUtil::Register<TSqliteDBHelper>();
     TRttiUtil::Register<TSqliteDBDictionary>();
+    RegisterSqliteFieldTypes();
 }
 
 } // namespace tessaline

@@ -1,0 +1,108 @@
+#include "kinds/mssql/UMsSqlFieldTypeRules.h"
+
+#include "log/ULog.h"
+#include "schema/UDBFieldTypeMap.h"
+
+namespace tessaline {
+
+namespace {
+
+constexpr bool Sized = TDestTypeRow::Sized;
+constexpr bool Bare = TDestTypeRow::Bare;
+
+// clang-format off
+constexpr TSourceTypeRow SourceRows[] = {
+    {"bigint", "bigint"}, {"binary", "raw"}, {"bit", "bit"}, {"char", "char"}, {"date", "date"},
+    {"datetime", "datetime"},
+    // Without its own row a datetime2 column became text and every date landed as text.
+    {"datetime2", "timestamp"},
+    {"decimal", "decimal"}, {"float", "float"}, {"image", "blob"}, {"int", "int"}, {"money", "money"},
+    {"nchar", "nchar"}, {"ntext", "nclob"}, {"numeric", "numeric"}, {"nvarchar", "nvarchar"},
+    {"nvarchar(MAX)", "nclob"}, {"real", "real"}, {"smalldatetime", "datetime"}, {"smallint", "int"},
+    {"smallmoney", "money"}, {"sql_variant", "other"}, {"text", "clob"}, {"timestamp", "varchar"},
+    {"tinyint", "int"}, {"uniqueidentifier", "varchar"}, {"varbinary", "blob"}, {"varbinary(MAX)", "blob"},
+    {"varchar", "varchar"}, {"varchar(MAX)", "clob"}, {"xml", "xml"},
+};
+
+constexpr TDestTypeRow DestRows[] = {
+    {"char", "char", Sized}, {"nchar", "nchar", Sized}, {"varchar", "varchar", Sized},
+    {"nvarchar", "nvarchar", Sized}, {"blob", "varbinary(MAX)", Bare}, {"clob", "varchar(MAX)", Bare},
+    {"nclob", "nvarchar(MAX)", Bare}, {"raw", "binary", Sized}, {"bigint", "bigint", Bare},
+    {"int", "int", Bare}, {"bit", "bit", Bare}, {"xml", "xml", Bare}, {"date", "datetime", Bare},
+    {"time", "datetime", Bare}, {"datetime", "datetime", Bare}, {"timestamp", "datetime", Bare},
+    {"real", "real", Bare},
+    // real holds 7 digits; a double keeps its 15 only in float.
+    {"double", "float", Bare},
+    {"decimal", "decimal", Sized}, {"float", "float", Bare}, {"numeric", "numeric", Sized},
+    {"money", "money", Bare}, {"other", "varchar", Bare},
+};
+
+// Type names a [TypeMap] value may give without a size that take the column's size, beside the
+// sized types of the destination rows.
+constexpr const char *SizedNames[] = {"varbinary", "datetime2", "datetimeoffset", "time"};
+
+constexpr TFieldKindRow FieldKindRows[] = {
+    {"integer", "int"}, {"largeint", "bigint"}, {"bytes", "binary"}, {"boolean", "bit"},
+    {"string", "varchar(255)"}, {"datetime", "datetime"}, {"date", "datetime"}, {"time", "datetime"},
+    {"float", "float"}, {"blob", "varbinary(MAX)"}, {"widestring", "nvarchar(255)"},
+    {"memo", "varchar(MAX)"}, {"unknown", "varchar(255)"}, {"timestamp", "datetime"},
+    {"guid", "uniqueidentifier"},
+};
+// clang-format on
+
+// SQL Server 2000 and older know no (MAX) types; their large objects are text, ntext and image.
+QString OldSqlServerType(const QString &typeText) {
+    const QString upper = typeText.toUpper();
+    if (upper == u"VARCHAR(MAX)")
+        return QStringLiteral("TEXT");
+    if (upper == u"NVARCHAR(MAX)")
+        return QStringLiteral("NTEXT");
+    if (upper == u"VARBINARY(MAX)")
+        return QStringLiteral("IMAGE");
+    return typeText;
+}
+
+bool IsOldSqlServer(const TDBFieldTypeMap &map) {
+    return map.GetDestServerVersion() <= 8;
+}
+
+} // namespace
+
+QString TMsSqlFieldTypeRules::NeutralName(const QString &text, const QString & /*lookupName*/,
+                                          QString &suffix, const QString &tableNeutral) const {
+    if (text == u"decimal(18,0)") {
+        suffix.clear();
+        return QStringLiteral("bigint");
+    }
+    return tableNeutral;
+}
+
+QString TMsSqlFieldTypeRules::FitTypeSize(const QString &typeText, bool withSize, int length) const {
+    if (withSize && length > 4000)
+        return TDBFieldTypeMap::GetBaseTypeName(typeText) + QStringLiteral("(MAX)");
+    return typeText;
+}
+
+QString TMsSqlFieldTypeRules::FixSameKindType(const QString &typeText, const TDBFieldTypeMap &map) const {
+    return IsOldSqlServer(map) ? OldSqlServerType(typeText) : typeText;
+}
+
+QString TMsSqlFieldTypeRules::FinishType(const QString &typeText, const TDBFieldTypeMap &map) const {
+    if (!IsOldSqlServer(map))
+        return typeText;
+    const QString result = OldSqlServerType(typeText);
+    TLog::Global().Info(QStringLiteral("For SQL Server version : ") +
+                        QString::number(map.GetDestServerVersion()) + QStringLiteral(" => ") + result);
+    return result;
+}
+
+bool TMsSqlFieldTypeRules::CanIndex(const QString &type) const {
+    return !type.toLower().contains(u"(max)");
+}
+
+void RegisterMsSqlFieldTypes() {
+    RegisterKindTypeTables(QStringLiteral("MsSql"), {SourceRows, DestRows, SizedNames, FieldKindRows});
+    TRttiUtil::Register<TMsSqlFieldTypeRules>();
+}
+
+} // namespace tessaline

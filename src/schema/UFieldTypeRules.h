@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/URttiUtil.h"
+
+#include <memory>
+#include <span>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace tessaline {
+
+class TDBFieldTypeMap;
+
+//! A row of a kind's source table: a type name as the kind's dictionary gives it and its neutral name.
+struct TSourceTypeRow {
+    const char *typeName;
+    const char *neutral;
+};
+
+//! A row of a kind's destination table: a neutral name, the kind's type for it and whether that type
+//! takes the size of the source column (a blob or a date takes none).
+struct TDestTypeRow {
+    static constexpr bool Sized = true;
+    static constexpr bool Bare = false;
+
+    const char *neutral;
+    const char *typeName;
+    bool takesSize;
+};
+
+//! A row of a kind's table by field kind: the access layer's field kind ("integer", "memo", ...) and the
+//! kind's column type for it.
+struct TFieldKindRow {
+    const char *fieldKind;
+    const char *typeName;
+};
+
+//! The type tables of one kind, as the kind's own unit holds them. Sized names are destination types
+//! without a row of their own that still take a size when config.ini [TypeMap] names them.
+struct TKindTypeRows {
+    std::span<const TSourceTypeRow> source;
+    std::span<const TDestTypeRow> dest;
+    std::span<const char *const> sizedNames;
+    std::span<const TFieldKindRow> fieldKinds;
+};
+
+//! A kind's type tables made ready for lookups: built once, when the kind registers them.
+struct TKindTypeTables {
+    struct TDestType {
+        QString typeName;
+        bool takesSize = false;
+    };
+
+    //! Lower-cased source type name -> neutral name.
+    QHash<QString, QString> neutralNames;
+    //! Neutral name -> destination type.
+    QHash<QString, TDestType> destTypes;
+    //! Lower-cased destination type names that take a size.
+    QSet<QString> sizedTypeNames;
+    //! Field kind -> column type.
+    QHash<QString, QString> fieldKindTypes;
+};
+
+//! Makes the kind's type tables known under its key (the lower-cased class prefix of any name of the
+//! kind). Registering a kind again keeps the tables it has, so that lookups handed out stay valid.
+void RegisterKindTypeTables(const QString &kind, const TKindTypeRows &rows);
+//! The tables of the kind (any name the class registry's prefix rule accepts); none when it has none.
+const TKindTypeTables *FindKindTypeTables(const QString &kind);
+
+//! Makes a prefix known under which a kind's catalog names the indexes it makes for itself (the
+//! unique constraints SQLite reports as indexes); such names cannot be given to a new index.
+void RegisterImplicitIndexPrefix(const QString &prefix);
+//! The registered prefix the index name starts with (whatever the letter case); empty for none.
+QString ImplicitIndexPrefix(const QString &indexName);
+
+//! How one kind reads and writes column types beyond what its tables say: the fixes of its own type
+//! texts as a source and the limits of its types as a destination. The base class is the rule of a
+//! kind without fixes. Created by kind through the class registry (role "FieldTypeRules"). Main thread
+//! only.
+class TFieldTypeRules : public TObject {
+public:
+    TFieldTypeRules() = default;
+
+    // The kind as a source.
+
+    //! Gives back to the name what the kind writes after the size ("timestamp(3) with time zone").
+    virtual void SplitTypeName(QString &lookupName, QString &suffix) const;
+    //! The neutral name of a type the kind's source table names as tableNeutral; may drop the size.
+    //! text is the trimmed lower-cased type text, lookupName the name the table was searched by.
+    virtual QString NeutralName(const QString &text, const QString &lookupName, QString &suffix,
+                                const QString &tableNeutral) const;
+    //! The neutral name of a type the kind's source table has no row for.
+    virtual QString UnknownNeutralName(const QString &lookupName, bool hasSize) const;
+    //! The default of a column of another kind's table, from the simplified value and the catalog text.
+    virtual QString ForeignDefaultValue(const QString &type, const QString &catalog,
+                                        const QString &value) const;
+
+    // The kind as a destination.
+
+    //! The type fitted to the kind's limits; withSize tells a character type with a size, length its
+    //! size (0 for MAX or none).
+    virtual QString FitTypeSize(const QString &typeText, bool withSize, int length) const;
+    //! A type of the kind's own catalog made fit to create a column of the kind.
+    virtual QString FixSameKindType(const QString &typeText, const TDBFieldTypeMap &map) const;
+    //! The last step of converting another kind's type, with the map that knows the destination.
+    virtual QString FinishType(const QString &typeText, const TDBFieldTypeMap &map) const;
+    //! False where a primary-key column of a converted table gets no default.
+    virtual bool KeepsPrimaryKeyDefault() const { return true; }
+    //! False for a column type the kind cannot index.
+    virtual bool CanIndex(const QString &type) const;
+};
+
+//! The kind's rules, or the base rules when the kind registers none.
+std::unique_ptr<TFieldTypeRules> CreateFieldTypeRules(const QString &kind);
+
+} // namespace tessaline
