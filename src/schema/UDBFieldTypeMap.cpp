@@ -9,7 +9,6 @@
 #include "log/ULog.h"
 #include "schema/UDBImportSettings.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace tessaline {
@@ -187,29 +186,12 @@ int TDBFieldTypeMap::GetDestServerVersion() const {
         return *m_destServerVersion;
     }
     const QString versionText = ConnectedServerVersion(factory);
-    const std::optional<int> version = ParseSqlServerVersion(versionText);
+    const std::optional<int> version = DestRules().ParseServerVersion(versionText);
     if (!version)
         throw Exception(QStringLiteral("TDBFieldTypeMap.GetDestServerVersion: no version number in \"") +
                         versionText + u'"');
     m_destServerVersion = version;
     return *version;
-}
-
-std::optional<int> TDBFieldTypeMap::ParseSqlServerVersion(const QString &versionText) {
-    const QString marker = QStringLiteral("Microsoft SQL Server");
-    if (!versionText.contains(marker))
-        return std::nullopt;
-    const QString rest = TextAfter(versionText, marker).trimmed();
-    bool isNumber = false;
-    const int version = rest.section(QLatin1Char('.'), 0, 0).toInt(&isNumber);
-    if (isNumber)
-        return version;
-    // The text of select @@version names the product year first: "2019 (RTM) - 15.0.2000.5".
-    static const QRegularExpression VersionNumber(QStringLiteral("\\b(\\d+)\\.\\d"));
-    const QRegularExpressionMatch match = VersionNumber.match(rest);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toInt();
 }
 
 } // namespace tessaline

@@ -56,9 +56,6 @@ public:
     static std::optional<int> GetVarcharSize(const QString &typeText);
     //! True for a type text that contains "varchar", "(" and ")", whatever stands between them.
     static bool IsVarcharWithSize(const QString &typeText);
-    //! The major version in a SQL Server version text ("Microsoft SQL Server 2019 (RTM) - 15.0.2000.5
-    //! ..." and "Microsoft SQL Server 8.00.2039" give 15 and 8); none when it has none.
-    static std::optional<int> ParseSqlServerVersion(const QString &versionText);
 
 private:
     struct TTypeName;

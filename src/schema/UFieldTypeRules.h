@@ -3,6 +3,7 @@
 #include "base/URttiUtil.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <QHash>
@@ -111,6 +112,9 @@ public:
     virtual bool KeepsPrimaryKeyDefault() const { return true; }
     //! False for a column type the kind cannot index.
     virtual bool CanIndex(const QString &type) const;
+    //! The major version number in the server's full version text; none where the kind's rules do
+    //! not depend on the version.
+    virtual std::optional<int> ParseServerVersion(const QString &) const { return std::nullopt; }
 };
 
 //! The kind's rules, or the base rules when the kind registers none.

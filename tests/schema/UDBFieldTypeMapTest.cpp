@@ -410,9 +410,9 @@ TEST_F(DBFieldTypeMap, ServerVersionOfTheDestination) {
         {"PostgreSQL 15.4 on x86_64-pc-linux-gnu", -1},
         {"", -1},
     };
+    const auto rules = CreateFieldTypeRules(QStringLiteral("MsSql"));
     for (const auto &c : cases)
-        EXPECT_EQ(TDBFieldTypeMap::ParseSqlServerVersion(QString::fromUtf8(c.text)).value_or(-1), c.expected)
-            << c.text;
+        EXPECT_EQ(rules->ParseServerVersion(QString::fromUtf8(c.text)).value_or(-1), c.expected) << c.text;
 
     TDBFieldTypeMap map;
     map.SetDestDBType(QStringLiteral("MsSql"));

@@ -1,7 +1,10 @@
 #include "kinds/mssql/UMsSqlFieldTypeRules.h"
 
+#include "base/UStrUtils.h"
 #include "log/ULog.h"
 #include "schema/UDBFieldTypeMap.h"
+
+#include <QRegularExpression>
 
 namespace tessaline {
 
@@ -103,6 +106,23 @@ bool TMsSqlFieldTypeRules::CanIndex(const QString &type) const {
 void RegisterMsSqlFieldTypes() {
     RegisterKindTypeTables(QStringLiteral("MsSql"), {SourceRows, DestRows, SizedNames, FieldKindRows});
     TRttiUtil::Register<TMsSqlFieldTypeRules>();
+}
+
+std::optional<int> TMsSqlFieldTypeRules::ParseServerVersion(const QString &versionText) const {
+    const QString marker = QStringLiteral("Microsoft SQL Server");
+    if (!versionText.contains(marker))
+        return std::nullopt;
+    const QString rest = TextAfter(versionText, marker).trimmed();
+    bool isNumber = false;
+    const int version = rest.section(QLatin1Char('.'), 0, 0).toInt(&isNumber);
+    if (isNumber)
+        return version;
+    // The text of select @@version names the product year first: "2019 (RTM) - 15.0.2000.5".
+    static const QRegularExpression VersionNumber(QStringLiteral("\\b(\\d+)\\.\\d"));
+    const QRegularExpressionMatch match = VersionNumber.match(rest);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 } // namespace tessaline

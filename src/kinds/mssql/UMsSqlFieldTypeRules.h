@@ -16,6 +16,9 @@ public:
     QString FinishType(const QString &typeText, const TDBFieldTypeMap &map) const override;
     bool KeepsPrimaryKeyDefault() const override { return false; }
     bool CanIndex(const QString &type) const override;
+    //! The number after "Microsoft SQL Server": "12.0.2000.8" or, as select @@version writes it,
+    //! the product year and then "- 15.0.4261.1".
+    std::optional<int> ParseServerVersion(const QString &versionText) const override;
 };
 
 //! Makes the SQL Server type tables and rules known to the schema layer. Runs once at program start through
