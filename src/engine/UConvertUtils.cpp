@@ -366,8 +366,6 @@ QString ExpandDatePlaceholders(const QString &text, const QDateTime &now) {
 }
 
 void ReopenConnection(TUniConnection &connection) {
-    if (connection.ProviderName().compare(QLatin1String("DBF"), Qt::CaseInsensitive) == 0)
-        return;
     connection.Disconnect();
     connection.Connect();
 }

@@ -70,7 +70,7 @@ double EstimateRemaining(qint64 done, qint64 total, double elapsed);
 QString ExpandDatePlaceholders(const QString &text);
 QString ExpandDatePlaceholders(const QString &text, const QDateTime &now);
 
-//! Closes and opens the connection again, except for the provider "DBF".
+//! Closes and opens the connection again.
 void ReopenConnection(TUniConnection &connection);
 
 } // namespace tessaline

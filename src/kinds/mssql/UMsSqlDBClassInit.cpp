@@ -5,13 +5,16 @@
 #include "kinds/mssql/UMsSqlDBHelper.h"
 #include "kinds/mssql/UMsSqlDBLogonOption.h"
 #include "kinds/mssql/UMsSqlTableCreator.h"
+#include "kinds/mssql/USQLServerUniProvider.h"
 
 namespace tessaline {
 
 void RegisterMsSqlDBClasses() {
-    // One line per role, in this order: provider (SQLServerUniProvider.TSQLServerUniProvider), logon option,
+    // One line per role, in this order: provider (under each of its names), logon option,
     // table creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UMsSqlLogonForm.TMsSqlLogonForm itself.
+    RegisterUniProvider<TSQLServerUniProvider>(
+        {QStringLiteral("SQL Server"), QStringLiteral("SqlServer"), QStringLiteral("MsSql")});
     TRttiUtil::Register<TMsSqlDBLogonOption>();
     TRttiUtil::Register<TMsSqlTableCreator>();
     TRttiUtil::Register<TMsSqlDBHelper>();

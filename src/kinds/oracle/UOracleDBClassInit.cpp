@@ -5,13 +5,15 @@
 #include "kinds/oracle/UOracleDBHelper.h"
 #include "kinds/oracle/UOracleDBLogonOption.h"
 #include "kinds/oracle/UOracleTableCreator.h"
+#include "kinds/oracle/UOracleUniProvider.h"
 
 namespace tessaline {
 
 void RegisterOracleDBClasses() {
-    // One line per role, in this order: provider (OracleUniProvider.TOracleUniProvider), logon option, table
+    // One line per role, in this order: provider (under each of its names), logon option, table
     // creator, dialect, dictionary. The logon form needs widgets, so the window library registers
     // UOracleLogonForm.TOracleLogonForm itself.
+    RegisterUniProvider<TOracleUniProvider>({QStringLiteral("Oracle")});
     TRttiUtil::Register<TOracleDBLogonOption>();
     TRttiUtil::Register<TOracleTableCreator>();
     TRttiUtil::Register<TOracleDBHelper>();
