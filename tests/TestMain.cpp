@@ -1,3 +1,4 @@
+#include "app/UDBClassInit.h"
 #include "base/USysInfo.h"
 
 #include <cstdlib>
@@ -24,6 +25,9 @@ int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);
     // The program's locale, whatever the environment of the test run.
     tessaline::UseProgramLocale();
+    // Every kind is known, as in the program itself: even the access layer's own tests reach their
+    // providers by name.
+    tessaline::InitDBClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniMetaData.h"
+#include "db/access/UUniProvider.h"
 #include "db/access/UUniQuery.h"
 #include "log/ULog.h"
 
@@ -211,9 +212,7 @@ QString TDBDictionary::GetProviderName() const {
 }
 
 bool TDBDictionary::SupportsSchemas() const {
-    const QString provider = GetProviderName().toLower();
-    return provider != QLatin1String("access") && provider != QLatin1String("sqlite") &&
-           provider != QLatin1String("dbf");
+    return !m_connection || m_connection->Provider().HasSchemas();
 }
 
 QString TDBDictionary::GetDatabase() const {

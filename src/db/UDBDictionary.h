@@ -161,7 +161,7 @@ public:
     TUniConnection *Connection() const { return m_connection; }
     //! The connection's provider name ("SQL Server", "Oracle", "SQLite", "PostgreSQL").
     QString GetProviderName() const;
-    //! False for providers without schemas ("access", "sqlite", "dbf" in any case).
+    //! Whether the connection's databases hold schemas, as its provider tells; true without one.
     bool SupportsSchemas() const;
     //! The connection's database name.
     QString GetDatabase() const;

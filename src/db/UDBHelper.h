@@ -22,6 +22,10 @@ public:
     virtual QString EscapeString(const QString &text) const;
     virtual bool SupportsTransactions() const;
     virtual int GetCommitInterval() const;
+    //! Whether one INSERT may carry a VALUES list of several rows.
+    virtual bool HasMultiRowValues() const { return true; }
+    //! Whether a Boolean literal is the word True or False; otherwise it is the value's number.
+    virtual bool HasBooleanWords() const { return false; }
     //! SQL that updates the rows whose keyField equals its value text and inserts the row when there
     //! is none. values[i] is the value text (placeholder or expression) of fieldNames[i].
     virtual QString GetUpsertSQL(const QString &schema, const QString &table, const QStringList &values,

@@ -7,6 +7,7 @@
 #include "db/UDBObjectFactory.h"
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
+#include "db/access/UUniProvider.h"
 #include "db/access/UUniQuery.h"
 #include "log/UInteraction.h"
 
@@ -16,17 +17,6 @@ namespace {
 
 const QString IniFailure = QStringLiteral("Can not via ini login database ");
 const QString CmdFailure = QStringLiteral("Can not via cmd login database ");
-
-//! The port a server of the provider listens on unless told otherwise; 0 when it has none.
-int DefaultServerPort(const QString &providerName) {
-    if (providerName == u"SQL Server")
-        return 1433;
-    if (providerName == u"Oracle")
-        return 1521;
-    if (providerName == u"PostgreSQL")
-        return 5432;
-    return 0;
-}
 
 } // namespace
 
@@ -98,10 +88,7 @@ bool TDBLogon::IsConnected() const {
     return m_connection->Connected();
 }
 
-void TDBLogon::SetDatabase(const QString &name) {
-    if (m_connection->ProviderName() == u"MySQL")
-        m_connection->SetDatabase(name);
-}
+void TDBLogon::SetDatabase(const QString &) {}
 
 QString TDBLogon::GetConnectionName() const {
     return m_option->GetConnectionName(*m_connection);
@@ -139,7 +126,7 @@ void TDBLogon::OpenTunnel() {
     if (port <= 0)
         port = TDBLogonOption::PortOfServerText(m_connection->Server());
     if (port <= 0)
-        port = DefaultServerPort(m_connection->ProviderName());
+        port = m_connection->Provider().DefaultPort();
     if (port <= 0)
         throw Exception(QStringLiteral("A ") + m_connection->ProviderName() +
                         QStringLiteral(" database has no server port to reach through an SSH tunnel."));

@@ -48,8 +48,8 @@ public:
     //! Closes the connection, then the tunnel.
     void Disconnect();
     bool IsConnected() const;
-    //! Switches the database of a server that serves several through one logon (MySQL); the
-    //! kinds here keep theirs.
+    //! Switches the database of a server that serves several through one logon; the kinds here
+    //! keep theirs, so it does nothing.
     void SetDatabase(const QString &name);
     //! The option's GetConnectionName for this connection.
     QString GetConnectionName() const;

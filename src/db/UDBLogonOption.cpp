@@ -21,12 +21,7 @@ QString BoolText(bool value) {
 } // namespace
 
 QString TDBLogonOption::GetRegistryKey() const {
-    QString type = GetDBType();
-    if (type == u"SQL Server")
-        type = QStringLiteral("SqlServer");
-    else if (type == u"PostgreSQL")
-        type = QStringLiteral("Postgres");
-    return MakerRegKey + type + QStringLiteral("List");
+    return MakerRegKey + GetRegistryTypeName() + QStringLiteral("List");
 }
 
 QString TDBLogonOption::GetKindName() const {

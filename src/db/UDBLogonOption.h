@@ -30,8 +30,7 @@ public:
     TSSHConnectionOption &SSHOption() { return m_sshOption; }
     const TSSHConnectionOption &SSHOption() const { return m_sshOption; }
 
-    //! "Software\Corvane\" + the type name + "List", with "SQL Server" written "SqlServer" and
-    //! "PostgreSQL" written "Postgres".
+    //! "Software\Corvane\" + GetRegistryTypeName + "List".
     QString GetRegistryKey() const override;
     //! The type name, GetDBType.
     QString GetKindName() const override;
@@ -44,6 +43,9 @@ public:
     virtual void ApplyToConnection(TUniConnection &connection) const = 0;
     //! The provider name of the kind: "SQL Server", "Oracle", "SQLite", "PostgreSQL".
     virtual QString GetDBType() const = 0;
+    //! The type name in the registry key of the kind's saved logons: GetDBType, unless the kind
+    //! keeps them under a name of its own.
+    virtual QString GetRegistryTypeName() const { return GetDBType(); }
     //! Takes the settings of a connection and of its tunnel; UseSSH tells whether the tunnel is open.
     //! Through an open tunnel the option keeps the far end (the SSH host and the database port),
     //! not the local end the connection uses.

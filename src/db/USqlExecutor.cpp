@@ -27,12 +27,6 @@ bool TUniSqlExecutor::Execute(const QString &sql) {
     m_script->SetConnection(m_connection);
     m_script->SetSQL(sql);
     m_script->Execute();
-    // A DBF connection sees the files the statements changed only when it opens again.
-    if (m_connection &&
-        m_connection->ProviderName().compare(QStringLiteral("DBF"), Qt::CaseInsensitive) == 0) {
-        m_connection->Disconnect();
-        m_connection->Connect();
-    }
     return m_success;
 }
 

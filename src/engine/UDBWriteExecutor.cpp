@@ -2,6 +2,7 @@
 
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
+#include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniParam.h"
 #include "db/access/UUniProvider.h"
@@ -66,7 +67,7 @@ void TValueBinder::Prepare(TSqlCreator &creator, const TUniConnection &connectio
     m_creator = &creator;
     m_dateTimes = dateTimes;
     m_useUnicode = connection.SpecificOptionIsTrue(QStringLiteral("UseUnicode"));
-    m_sqlServer = connection.ProviderName().toLower() == QLatin1String("sql server");
+    m_emptyMemoAsMemo = connection.Provider().EmptyLongTextAsLongText();
     const TSqlTableStruct &s = *creator.TableStruct();
     m_columns.clear();
     m_columns.reserve(std::size_t(s.FieldNames.size()));
@@ -131,7 +132,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
     }
     switch (c.Kind) {
     case TKind::Memo:
-        if (value.isEmpty() && !m_sqlServer)
+        if (value.isEmpty() && !m_emptyMemoAsMemo)
             p.SetAsString(value);
         else
             p.SetAsMemo(value, c.Type == ftOraClob && m_useUnicode ? ftWideMemo : c.Type);
@@ -260,11 +261,11 @@ void TDBWriteExecutor::CheckWriteMode(const QString &writeMode, const QString &l
                                       const TUniConnection &connection) {
     if (writeMode != ValuesArray)
         return;
-    const QString prefix = GetClassPrefix(connection.ProviderName());
-    if (prefix == QLatin1String("Oracle")) {
-        throw Exception(QStringLiteral("The write mode \"values_array\" needs multi-row VALUES lists, which "
-                                       "Oracle does not have: choose another [DBWrite] WriteMode in "
-                                       "config.ini"));
+    if (!TDBObjectFactory::CreateDBHelper(connection.ProviderName())->HasMultiRowValues()) {
+        throw Exception(
+            QStringLiteral("The write mode \"values_array\" needs multi-row VALUES lists, which ") +
+            connection.Provider().GetProviderName() +
+            QStringLiteral(" does not have: choose another [DBWrite] WriteMode in config.ini"));
     }
     const QString type = loadType.toLower();
     if (type == QLatin1String("update") || type == QLatin1String("upsert")) {

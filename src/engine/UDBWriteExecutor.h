@@ -50,7 +50,7 @@ private:
     std::vector<TColumn> m_columns;
     bool m_dateTimes = false;
     bool m_useUnicode = false;
-    bool m_sqlServer = false;
+    bool m_emptyMemoAsMemo = false;
 };
 
 //! One prepared statement of a write strategy with its parameter per destination column (null where

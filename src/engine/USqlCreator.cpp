@@ -147,7 +147,7 @@ void TSqlCreator::Prepare() {
     m_paramNames = BuildParamNames(s.FieldNames);
     ClassifyColumns();
     m_numberFormats.assign(s.FieldNames.size(), nfUndefined);
-    m_booleanWords = s.DBType.contains(QLatin1String("postgres"), Qt::CaseInsensitive);
+    m_booleanWords = m_dbHelper->HasBooleanWords();
     BuildValueExpressions();
 }
 

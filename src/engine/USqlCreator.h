@@ -150,7 +150,7 @@ private:
     QStringList m_numericColumnsFromTypes;
     QStringList m_valueExpressions;
     std::vector<TNumberFormat> m_numberFormats;
-    // Booleans are written as the words True and False (PostgreSQL), else as 1 and 0.
+    // Booleans are written as the words True and False where the dialect has them, else as numbers.
     bool m_booleanWords = false;
 
     // Per column, decided once in Prepare so that the values of a row need no lookups.

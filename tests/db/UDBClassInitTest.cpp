@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
+#include "db/UDBLogonOption.h"
+#include "db/access/UUniProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,46 @@ TEST_F(DBClassInit, EveryNameOfAKindCreatesItsOwnClassOfEveryRole) {
             }
         }
     }
+}
+
+// What generic code asks a kind instead of naming it: its provider under each of its names, its
+// dialect and its logon option.
+TEST_F(DBClassInit, EachKindAnswersForItself) {
+    const struct {
+        const char *kind;
+        const char *providerNames; // separated by ","
+        const char *providerName;
+        int defaultPort;
+        bool emptyLongTextAsLongText;
+        bool multiRowValues;
+        bool booleanWords;
+        bool schemas;
+        const char *registryName; // Software\Corvane\<name>List
+    } cases[] = {
+        {"MsSql", "SQL Server,sqlserver, MSSQL ", "SQL Server", 1433, true, true, false, true, "SqlServer"},
+        {"Oracle", "Oracle,ORACLE", "Oracle", 1521, false, false, false, true, "Oracle"},
+        {"Sqlite", "SQLite,sqlite", "SQLite", 0, false, true, false, false, "SQLite"},
+        {"Postgres", "PostgreSQL,postgres", "PostgreSQL", 5432, false, true, true, true, "Postgres"},
+    };
+    for (const auto &c : cases) {
+        const QString kind = QString::fromUtf8(c.kind);
+        for (const QString &name : QString::fromUtf8(c.providerNames).split(u','))
+            EXPECT_EQ(CreateUniProvider(name)->GetProviderName(), QString::fromUtf8(c.providerName))
+                << c.kind;
+        const std::unique_ptr<TUniProvider> provider = CreateUniProvider(kind);
+        EXPECT_EQ(provider->DefaultPort(), c.defaultPort) << c.kind;
+        EXPECT_EQ(provider->EmptyLongTextAsLongText(), c.emptyLongTextAsLongText) << c.kind;
+        EXPECT_EQ(provider->HasSchemas(), c.schemas) << c.kind;
+        const auto helper = CreateKindObject<TDBHelper>(kind, QStringLiteral("DBHelper"));
+        EXPECT_EQ(helper->HasMultiRowValues(), c.multiRowValues) << c.kind;
+        EXPECT_EQ(helper->HasBooleanWords(), c.booleanWords) << c.kind;
+        const auto option = CreateKindObject<TDBLogonOption>(kind, QStringLiteral("DBLogonOption"));
+        EXPECT_EQ(option->GetRegistryKey(), QStringLiteral("Software\\Corvane\\") +
+                                                QString::fromUtf8(c.registryName) + QStringLiteral("List"))
+            << c.kind;
+    }
+    EXPECT_EQ(MessageOf([] { CreateUniProvider(QStringLiteral("DB2")); }),
+              QStringLiteral("Unknown database provider \"DB2\"."));
 }
 
 TEST_F(DBClassInit, ShortCodesNameTheirKindOnceExpanded) {

@@ -2,14 +2,25 @@
 
 #include "base/UException.h"
 #include "db/access/UOdbc.h"
-#include "db/access/UOracleUniProvider.h"
-#include "db/access/UPostgreSQLUniProvider.h"
-#include "db/access/USQLServerUniProvider.h"
-#include "db/access/USQLiteUniProvider.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace tessaline {
+
+namespace {
+
+// Keyed by the trimmed, lower-cased name.
+QHash<QString, TUniProviderCreator> &Providers() {
+    static QHash<QString, TUniProviderCreator> providers;
+    return providers;
+}
+
+QString ProviderKey(const QString &name) {
+    return name.trimmed().toLower();
+}
+
+} // namespace
 
 void TUniProvider::CheckSettings(const TUniConnection &) const {}
 
@@ -124,17 +135,25 @@ QString TUniProvider::MaskConnectString(const QString &connectString) {
     return masked;
 }
 
+void RegisterUniProvider(const QStringList &names, TUniProviderCreator creator) {
+    QHash<QString, TUniProviderCreator> &providers = Providers();
+    // All names are checked first, so that a refused registration leaves none of them behind.
+    for (const QString &name : names) {
+        const auto found = providers.constFind(ProviderKey(name));
+        if (found != providers.cend() && *found != creator)
+            throw Exception(QStringLiteral("RegisterUniProvider: ") + name +
+                            QStringLiteral(" is already registered"));
+    }
+    for (const QString &name : names)
+        providers.insert(ProviderKey(name), creator);
+}
+
 std::unique_ptr<TUniProvider> CreateUniProvider(const QString &providerName) {
-    const QString name = providerName.trimmed().toLower();
-    if (name == u"sql server" || name == u"sqlserver" || name == u"mssql")
-        return std::make_unique<TSQLServerUniProvider>();
-    if (name == u"oracle")
-        return std::make_unique<TOracleUniProvider>();
-    if (name == u"sqlite")
-        return std::make_unique<TSQLiteUniProvider>();
-    if (name == u"postgresql" || name == u"postgres")
-        return std::make_unique<TPostgreSQLUniProvider>();
-    throw Exception(QStringLiteral("Unknown database provider \"%1\".").arg(providerName));
+    const QHash<QString, TUniProviderCreator> &providers = Providers();
+    const auto found = providers.constFind(ProviderKey(providerName));
+    if (found == providers.cend())
+        throw Exception(QStringLiteral("Unknown database provider \"%1\".").arg(providerName));
+    return (*found)();
 }
 
 QString ResolveOdbcDriver(const TUniProvider &provider, const QString &configured,

@@ -31,7 +31,7 @@ class TUniProvider {
 public:
     virtual ~TUniProvider() = default;
 
-    //! The connection's provider name: "SQL Server", "Oracle", "SQLite" or "PostgreSQL".
+    //! The connection's provider name, as the kind registered it.
     virtual QString GetProviderName() const = 0;
     //! The key that names the provider's ODBC driver in config.ini, section [Drivers].
     virtual QString GetDriverKey() const = 0;
@@ -52,6 +52,10 @@ public:
     virtual TScriptRules ScriptRules() const = 0;
     //! A statement whose first column of the first row is the server's full version text.
     virtual QString ServerVersionSql() const = 0;
+    //! Whether the server's tables stand in schemas.
+    virtual bool HasSchemas() const { return true; }
+    //! The port the server listens on unless told otherwise; 0 for a server reached without one.
+    virtual int DefaultPort() const { return 0; }
 
     virtual QString SavepointSql(const QString &name) const;
     virtual QString RollbackToSavepointSql(const QString &name) const;
@@ -79,6 +83,9 @@ public:
     //! Whether a text parameter of the field type ftString is declared as a narrow (non-Unicode)
     //! text; the server then compares it with narrow columns without converting them.
     virtual bool NarrowStringParameters() const { return false; }
+    //! Whether an empty value of a long text (memo) column is bound with the long type too; where
+    //! not, it is bound as plain text, as a short text is.
+    virtual bool EmptyLongTextAsLongText() const { return false; }
     //! Whether long parameters are declared as a variable type of unlimited size (SQL Server's
     //! "max" types) instead of the ODBC long types.
     virtual bool LongParametersAsMaxTypes() const { return false; }
@@ -106,8 +113,21 @@ public:
     static QString MaskConnectString(const QString &connectString);
 };
 
-//! The provider of a provider name or kind name ("SQL Server", "MsSql", "Oracle", "SQLite",
-//! "PostgreSQL", "Postgres"), compared without regard to case. Throws Exception for any other name.
+//! Creates a new provider of one kind.
+using TUniProviderCreator = std::unique_ptr<TUniProvider> (*)();
+
+//! Makes a provider known under each of its names (its provider name, its kind's name and other
+//! aliases), compared trimmed and without regard to case. Each kind registers its provider once at
+//! program start, before any connection is made, and the names are only read afterwards, so no lock
+//! is taken. Registering the same creator again is harmless; another one under a taken name is a
+//! programming fault and throws.
+void RegisterUniProvider(const QStringList &names, TUniProviderCreator creator);
+template <class T> void RegisterUniProvider(const QStringList &names) {
+    RegisterUniProvider(names, []() -> std::unique_ptr<TUniProvider> { return std::make_unique<T>(); });
+}
+
+//! The provider registered under the name, compared trimmed and without regard to case. Throws
+//! Exception for any other name.
 std::unique_ptr<TUniProvider> CreateUniProvider(const QString &providerName);
 
 //! The ODBC driver of a provider: the configured name when there is one, else the provider's

@@ -6,13 +6,15 @@
 #include "kinds/mssql/UMsSqlDBLogonOption.h"
 #include "kinds/mssql/UMsSqlFieldTypeRules.h"
 #include "kinds/mssql/UMsSqlTableCreator.h"
+#include "kinds/mssql/USQLServerUniProvider.h"
 
 namespace tessaline {
 
 void RegisterMsSqlDBClasses() {
-    // One line per role, in this order: provider (SQLServerUniProvider.TSQLServerUniProvider), logon option,
-    // table creator, dialect, dictionary, type tables and rules. The logon form needs widgets, so the
-    // window library registers UMsSqlLogonForm.TMsSqlLogonForm itself.
+    // One line per role: provider (under each of its names), logon option, table creator, dialect,
+    // dictionary, type tables and rules.
+    RegisterUniProvider<TSQLServerUniProvider>(
+        {QStringLiteral("SQL Server"), QStringLiteral("SqlServer"), QStringLiteral("MsSql")});
     TRttiUtil::Register<TMsSqlDBLogonOption>();
     TRttiUtil::Register<TMsSqlTableCreator>();
     TRttiUtil::Register<TMsSqlDBHelper>();

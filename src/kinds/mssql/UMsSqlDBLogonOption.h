@@ -37,6 +37,7 @@ public:
     //! SQL Server authentication.
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
+    QString GetRegistryTypeName() const override { return QStringLiteral("SqlServer"); }
 
     //! Whether the text asks for SQL Server authentication: the display text or "server", in any
     //! letter case, since the command line hands the display text over lower-cased.

@@ -7,7 +7,7 @@
 #include "base/USysInfo.h"
 #include "base/UTextFiles.h"
 #include "db/access/UOdbc.h"
-#include "db/access/UOracleUniProvider.h"
+#include "kinds/oracle/UOracleUniProvider.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,13 +6,14 @@
 #include "kinds/oracle/UOracleDBLogonOption.h"
 #include "kinds/oracle/UOracleFieldTypeRules.h"
 #include "kinds/oracle/UOracleTableCreator.h"
+#include "kinds/oracle/UOracleUniProvider.h"
 
 namespace tessaline {
 
 void RegisterOracleDBClasses() {
-    // One line per role, in this order: provider (OracleUniProvider.TOracleUniProvider), logon option,
-    // table creator, dialect, dictionary, type tables and rules. The logon form needs widgets, so the
-    // window library registers UOracleLogonForm.TOracleLogonForm itself.
+    // One line per role: provider (under each of its names), logon option, table creator, dialect,
+    // dictionary, type tables and rules.
+    RegisterUniProvider<TOracleUniProvider>({QStringLiteral("Oracle")});
     TRttiUtil::Register<TOracleDBLogonOption>();
     TRttiUtil::Register<TOracleTableCreator>();
     TRttiUtil::Register<TOracleDBHelper>();

@@ -12,6 +12,8 @@ public:
     QString GetUpsertSQL(const QString &schema, const QString &table, const QStringList &values,
                          const QStringList &fieldNames, const QString &keyField) const override;
     QString GetCurrentDateKeyword() const override;
+    //! False: a VALUES list holds one row.
+    bool HasMultiRowValues() const override { return false; }
     bool NeedsStringToDateFunction() const override;
     QString GetStringToDateFunction(TFieldType fieldType) const override;
     QString GetCurrentDateSQL() const override;

@@ -1,6 +1,7 @@
 #include "kinds/postgres/UPostgresDBClassInit.h"
 
 #include "base/URttiUtil.h"
+#include "kinds/postgres/UPostgreSQLUniProvider.h"
 #include "kinds/postgres/UPostgresDBDictionary.h"
 #include "kinds/postgres/UPostgresDBHelper.h"
 #include "kinds/postgres/UPostgresDBLogonOption.h"
@@ -10,9 +11,9 @@
 namespace tessaline {
 
 void RegisterPostgresDBClasses() {
-    // One line per role, in this order: provider, logon option, table creator, dialect,
-    // dictionary, type tables and rules. The logon form needs widgets, so the window library registers
-    // UPostgresLogonForm.TPostgresLogonForm itself.
+    // One line per role: provider (under each of its names), logon option, table creator, dialect,
+    // dictionary, type tables and rules.
+    RegisterUniProvider<TPostgreSQLUniProvider>({QStringLiteral("PostgreSQL"), QStringLiteral("Postgres")});
     TRttiUtil::Register<TPostgresDBLogonOption>();
     TRttiUtil::Register<TPostgresTableCreator>();
     TRttiUtil::Register<TPostgresDBHelper>();

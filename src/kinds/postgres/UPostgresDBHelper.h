@@ -13,6 +13,8 @@ public:
     QString GetUpsertSQL(const QString &schema, const QString &table, const QStringList &values,
                          const QStringList &fieldNames, const QString &keyField) const override;
     QString GetCurrentDateKeyword() const override;
+    //! True: a boolean column takes no number.
+    bool HasBooleanWords() const override { return true; }
     bool NeedsStringToDateFunction() const override;
     QString GetStringToDateFunction(TFieldType fieldType) const override;
     QString GetCurrentDateSQL() const override;

@@ -28,6 +28,7 @@ public:
     void LoadFromConnection(const TUniConnection &connection) override;
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
+    QString GetRegistryTypeName() const override { return QStringLiteral("Postgres"); }
 
 protected:
     void ReadTexts(const TTextReader &read) override;

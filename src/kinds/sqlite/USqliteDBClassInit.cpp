@@ -1,6 +1,7 @@
 #include "kinds/sqlite/USqliteDBClassInit.h"
 
 #include "base/URttiUtil.h"
+#include "kinds/sqlite/USQLiteUniProvider.h"
 #include "kinds/sqlite/USqliteDBDictionary.h"
 #include "kinds/sqlite/USqliteDBHelper.h"
 #include "kinds/sqlite/USqliteDBLogonOption.h"
@@ -10,9 +11,9 @@
 namespace tessaline {
 
 void RegisterSqliteDBClasses() {
-    // One line per role, in this order: provider, logon option, table creator, dialect,
-    // dictionary, type tables and rules. The logon form needs widgets, so the window library registers
-    // USqliteLogonForm.TSqliteLogonForm itself.
+    // One line per role: provider (under each of its names), logon option, table creator, dialect,
+    // dictionary, type tables and rules.
+    RegisterUniProvider<TSQLiteUniProvider>({QStringLiteral("SQLite")});
     TRttiUtil::Register<TSqliteDBLogonOption>();
     TRttiUtil::Register<TSqliteTableCreator>();
     TRttiUtil::Register<TSqliteDBHelper>();

@@ -2,10 +2,11 @@
 
 #include "AccessTestSupport.h"
 #include "base/UException.h"
-#include "db/access/UOracleUniProvider.h"
-#include "db/access/UPostgreSQLUniProvider.h"
-#include "db/access/USQLServerUniProvider.h"
 #include "db/access/UUniConnection.h"
+#include "kinds/mssql/USQLServerUniProvider.h"
+#include "kinds/oracle/UOracleUniProvider.h"
+#include "kinds/postgres/UPostgreSQLUniProvider.h"
+#include "kinds/sqlite/USQLiteUniProvider.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -184,6 +185,24 @@ TEST(UniProvider, DefaultDriversAndTheErrorWhenNoneIsInstalled) {
     EXPECT_THROW(CreateUniProvider(QStringLiteral("DB2")), Exception);
     EXPECT_EQ(CreateUniProvider(QStringLiteral("MsSql"))->GetProviderName(), QStringLiteral("SQL Server"));
     EXPECT_EQ(CreateUniProvider(QStringLiteral("postgres"))->GetProviderName(), QStringLiteral("PostgreSQL"));
+}
+
+TEST(UniProvider, ANameServesOneProvider) {
+    struct TStandInProvider : TSQLiteUniProvider {
+        QString GetProviderName() const override { return QStringLiteral("Stand-in"); }
+    };
+    const auto creator = []() -> std::unique_ptr<TUniProvider> {
+        return std::make_unique<TStandInProvider>();
+    };
+    RegisterUniProvider({QStringLiteral("Stand-in")}, creator);
+    EXPECT_NO_THROW(RegisterUniProvider({QStringLiteral(" STAND-IN ")}, creator));
+    EXPECT_EQ(CreateUniProvider(QStringLiteral("stand-in"))->GetProviderName(), QStringLiteral("Stand-in"));
+    EXPECT_EQ(test::MessageOf([&] {
+                  RegisterUniProvider({QStringLiteral("Stand-in 2"), QStringLiteral("oracle")}, creator);
+              }),
+              QStringLiteral("RegisterUniProvider: oracle is already registered"));
+    EXPECT_EQ(CreateUniProvider(QStringLiteral("Oracle"))->GetProviderName(), QStringLiteral("Oracle"));
+    EXPECT_THROW(CreateUniProvider(QStringLiteral("Stand-in 2")), Exception);
 }
 
 TEST(UniProvider, OracleRefusesLogonModesItsDriverLacks) {

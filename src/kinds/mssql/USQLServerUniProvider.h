@@ -18,6 +18,7 @@ public:
 
     TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override { return QStringLiteral("select @@version"); }
+    int DefaultPort() const override { return 1433; }
     QString SavepointSql(const QString &name) const override;
     QString RollbackToSavepointSql(const QString &name) const override;
     QString ReleaseSavepointSql(const QString &name) const override;
@@ -27,6 +28,7 @@ public:
     int LongTextLength() const override { return 4000; }
     bool NarrowStringParameters() const override { return true; }
     bool LongParametersAsMaxTypes() const override { return true; }
+    bool EmptyLongTextAsLongText() const override { return true; }
     TFieldType FieldTypeOf(const TColumnDescription &column) const override;
 
     //! Whether the driver name or library path is FreeTDS's.

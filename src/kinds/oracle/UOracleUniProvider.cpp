@@ -1,4 +1,4 @@
-#include "db/access/UOracleUniProvider.h"
+#include "kinds/oracle/UOracleUniProvider.h"
 
 #include "base/UException.h"
 #include "db/access/UOdbc.h"

@@ -20,6 +20,7 @@ public:
 
     TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override;
+    int DefaultPort() const override { return 1521; }
     QString ReleaseSavepointSql(const QString &name) const override;
 
     // A VARCHAR2 bind takes at most 4000 bytes, and a character may need four of them.

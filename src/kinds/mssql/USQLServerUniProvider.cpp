@@ -1,4 +1,4 @@
-#include "db/access/USQLServerUniProvider.h"
+#include "kinds/mssql/USQLServerUniProvider.h"
 
 #include "db/access/UOdbc.h"
 #include "db/access/UUniConnection.h"

@@ -16,6 +16,8 @@ public:
 
     TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override;
+    // Attached databases stand where schemas would, and a table is named without one.
+    bool HasSchemas() const override { return false; }
 
     bool TrustsColumnSizes() const override { return false; }
     bool WideDriver() const override { return false; }

@@ -1,4 +1,4 @@
-#include "db/access/UPostgreSQLUniProvider.h"
+#include "kinds/postgres/UPostgreSQLUniProvider.h"
 
 #include "db/access/UOdbc.h"
 #include "db/access/UUniConnection.h"

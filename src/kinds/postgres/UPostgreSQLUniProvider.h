@@ -17,6 +17,7 @@ public:
 
     TScriptRules ScriptRules() const override;
     QString ServerVersionSql() const override { return QStringLiteral("select version()"); }
+    int DefaultPort() const override { return 5432; }
 
     bool CountsResultRows() const override { return true; }
     // The driver wraps every statement in a savepoint of its own (and releases savepoints set by

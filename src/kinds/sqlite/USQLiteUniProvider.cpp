@@ -1,4 +1,4 @@
-#include "db/access/USQLiteUniProvider.h"
+#include "kinds/sqlite/USQLiteUniProvider.h"
 
 #include "db/access/UOdbc.h"
 #include "db/access/UUniConnection.h"
