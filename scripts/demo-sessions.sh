@@ -103,11 +103,13 @@ for name in $sessions; do
     log="$folder/${name%.*}.log"
     fill_session "$root/examples/$name" "$session"
     rm -f "$log"
-    "$program" session="$session" logfile="$log"
+    # Exit code 1: an item failed or partly failed; 2: the session could not run.
+    rc=0
+    "$program" session="$session" logfile="$log" || rc=$?
     records=$(sed -n 's/.*Total Convert Records: \([0-9]*\).*/\1/p' "$log" 2>/dev/null |
         awk '{ n += $1; seen = 1 } END { if (seen) print n; else print "-" }')
     status=ok
-    if [ "$records" = "-" ] || grep -q -e "Convert Failed" -e "exception: " -e "\[error\]" "$log"; then
+    if [ "$rc" -ne 0 ] || [ "$records" = "-" ] || grep -q -e "Convert Failed" -e "exception: " -e "\[error\]" "$log"; then
         status=failed
         failed=1
     fi

@@ -1,4 +1,5 @@
 #include "app/UCmdLineHelp.h"
+#include "app/UCmdLineProcessor.h"
 #include "app/UConvertApp.h"
 #include "app/UDBClassInit.h"
 #include "app/UTessaline.h"
@@ -51,8 +52,10 @@ int main(int argc, char *argv[]) {
     try {
         TTessaline::Instance()->Run();
     } catch (const TAbort &) {
-        // The start-up failure was reported already.
+        // The start-up failure was reported already; a command-line run could not start.
+        if (TApp::IsCmdLineArgs(argc))
+            TApp::SetExitCode(ExitCannotRun);
     }
-    // The outcome of a run is in its logs; the exit code is always 0.
-    return 0;
+    // 0, or for a command-line run 1 when an item failed and 2 when the run could not run its job.
+    return TApp::ExitCode();
 }

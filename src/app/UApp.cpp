@@ -12,6 +12,7 @@
 namespace tessaline {
 
 TApp *TApp::s_instance = nullptr;
+int TApp::s_exitCode = 0;
 
 QString AppNameFromPath(const QString &programPath) {
     QString name = QFileInfo(programPath).fileName();
@@ -42,6 +43,7 @@ void TApp::Run() {
             RunCmdLine();
         } catch (const std::exception &e) {
             TLog::Global().Debug(ExceptionMessage(e));
+            SetExitCode(2);
         }
     } else {
         m_guiMode = true;

@@ -48,12 +48,18 @@ public:
     //! True when the arguments select the command-line mode.
     static bool IsCmdLineArgs(int argc) { return argc > 1; }
 
+    //! What the process returns: the command-line run's exit code, 0 for a window run. Kept beyond
+    //! the object's life, since Run frees it.
+    static int ExitCode() { return s_exitCode; }
+    static void SetExitCode(int code) { s_exitCode = code; }
+
 protected:
     //! Frees what the object owns in the order the system relies on; runs before the destructor,
     //! while every virtual operation still reaches the most derived class.
     virtual void Shutdown() {}
 
     static TApp *s_instance;
+    static int s_exitCode;
 
 private:
     void SetUpWindowLogs();

@@ -40,7 +40,9 @@ QString CmdLineHelpText() {
         "  SQLite       sqlite_database=\n"
         "  PostgreSQL   pg_server= pg_port= pg_database= pg_username= pg_password=\n"
         "\n"
-        "The exit code of a run is 0; the log tells how it went.\n"
+        "Exit codes: 0 every job and item succeeded; 1 the run finished but an item failed or partly\n"
+        "failed; 2 the run could not start or run its job (the log, or for a log that cannot be written\n"
+        "and a missing job standard error, says why).\n"
         "Documentation: docs/command-line.md and docs/session-files.md of the distribution.\n");
 }
 

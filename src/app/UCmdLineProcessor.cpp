@@ -4,6 +4,8 @@
 #include "log/ULog.h"
 #include "log/ULogAppender.h"
 
+#include <cstdio>
+
 namespace tessaline {
 
 TCmdLineProcessor::TCmdLineProcessor() : m_args(TCmdLineArgs::FromProcess()) {}
@@ -16,14 +18,24 @@ TCmdLineProcessor::~TCmdLineProcessor() {
 }
 
 bool TCmdLineProcessor::Execute() {
-    if (!ParseParams())
-        return false;
-    try {
-        return Process();
-    } catch (const std::exception &e) {
-        TLog::CmdLine().Error(ExceptionMessage(e));
+    if (!ParseParams()) {
+        Fail(ExitCannotRun);
         return false;
     }
+    bool done = false;
+    try {
+        done = Process();
+    } catch (const std::exception &e) {
+        TLog::CmdLine().Error(ExceptionMessage(e));
+    }
+    if (!done)
+        Fail(ExitCannotRun);
+    TLog::CmdLine().Info(QStringLiteral("Exit code: ") + QString::number(m_exitCode));
+    return done;
+}
+
+void ReportToStandardError(const QString &text) {
+    std::fputs((QStringLiteral("tessaline: ") + text + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 bool TCmdLineProcessor::ParseParams() {
@@ -33,8 +45,11 @@ bool TCmdLineProcessor::ParseParams() {
     m_logAppender = std::make_unique<TFileLogAppender>(m_logFile);
     // Log lines that cannot be written are lost without a word: a run whose log cannot be written
     // does not start, so that nothing runs unrecorded.
-    if (!m_logAppender->CanWrite())
+    if (!m_logAppender->CanWrite()) {
+        ReportToStandardError(QStringLiteral("cannot write the log file ") + m_logFile +
+                              QStringLiteral("; nothing was run"));
         return false;
+    }
     m_logAppender->SetLevelInfo();
     TLog::CmdLine().AddAppender(m_logAppender.get());
     return true;

@@ -8,7 +8,7 @@
 
 namespace tessaline {
 
-void TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QString &logFile) {
+bool TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QString &logFile) {
     auto *factory = dynamic_cast<TConvertSessionObjectFactory *>(m_factory);
     if (!factory)
         throw Exception(
@@ -19,7 +19,8 @@ void TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QSt
     const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
     executor->SetSession(session.get());
     executor->SetOutputer(outputer.get());
-    executor->Execute();
+    const bool ran = executor->Execute();
+    return ran && executor->FailedItemCount() == 0;
 }
 
 } // namespace tessaline

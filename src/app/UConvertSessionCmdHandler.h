@@ -12,8 +12,9 @@ public:
     explicit TConvertSessionCmdHandler(TSessionObjectFactory *factory) : m_factory(factory) {}
 
     //! Loads the session through the factory, runs it with the executor and the log outputer; a
-    //! failure to load throws, a failure of the run is reported by the executor.
-    void RunSession(const QString &sessionFile, const QString &logFile);
+    //! failure to load throws, a failure of the run is reported by the executor. True when every
+    //! item succeeded.
+    bool RunSession(const QString &sessionFile, const QString &logFile);
 
 private:
     TSessionObjectFactory *m_factory;

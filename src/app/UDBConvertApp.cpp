@@ -117,7 +117,9 @@ bool TDBConvertApp::RunCmdLine() {
     processor.SetDBObjectFactories(m_sourceFactory.get(), DestDBObjectFactory());
     processor.SetConvertObjectFactories(m_sourceConvertFactory.get(), m_destConvertFactory.get());
     processor.SetSessionObjectFactory(SessionObjectFactory());
-    return processor.Execute();
+    const bool done = processor.Execute();
+    SetExitCode(processor.ExitCode());
+    return done;
 }
 
 void TDBConvertApp::GetSystemInfo(QString &text) const {

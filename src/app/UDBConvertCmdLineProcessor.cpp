@@ -34,9 +34,17 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 bool TDBConvertCmdLineProcessor::Process() {
     m_sessionFile = Args().Value(QStringLiteral("session"));
+    m_workspaceFile = Args().Value(QStringLiteral("workspace"));
+    if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !HasSqlJob()) {
+        const QString message =
+            QStringLiteral("no job: give workspace=, session=, source_sql=, dest_sql= or sql= "
+                           "(tessaline --help lists the keys)");
+        TLog::CmdLine().Error(message);
+        ReportToStandardError(message);
+        return false;
+    }
     if (!LogonDBs())
         return false;
-    m_workspaceFile = Args().Value(QStringLiteral("workspace"));
     if (!m_workspaceFile.isEmpty()) {
         RunWorkspace();
     } else if (!m_sessionFile.isEmpty()) {
@@ -56,6 +64,13 @@ bool TDBConvertCmdLineProcessor::Process() {
         }
     }
     return true;
+}
+
+bool TDBConvertCmdLineProcessor::HasSqlJob() const {
+    for (const char *key : {"source_sql", "dest_sql", "sql"})
+        if (!Args().Value(QString::fromLatin1(key)).isEmpty())
+            return true;
+    return false;
 }
 
 bool TDBConvertCmdLineProcessor::LogonDBs() {
@@ -106,6 +121,7 @@ void TDBConvertCmdLineProcessor::RunWorkspace() {
     if (!QFileInfo::exists(m_workspaceFile)) {
         TLog::CmdLine().Error(QStringLiteral("workspace file: ") + m_workspaceFile +
                               QStringLiteral(" not exists."));
+        Fail(ExitCannotRun);
         return;
     }
     TLog::CmdLine().Info(m_workspaceFile);
@@ -121,15 +137,18 @@ void TDBConvertCmdLineProcessor::RunSessionFile() {
     if (m_sessionFile.isEmpty() || !QFileInfo::exists(m_sessionFile)) {
         TLog::CmdLine().Error(QStringLiteral("session file: ") + m_sessionFile +
                               QStringLiteral(" not exists."));
+        Fail(ExitCannotRun);
         return;
     }
     TLog::CmdLine().Info(m_sessionFile);
     if (!SessionObjectFactory() || !SessionObjectFactory()->IsSessionFile(m_sessionFile)) {
         TLog::CmdLine().Error(QStringLiteral("invalid session file: ") + m_sessionFile);
+        Fail(ExitCannotRun);
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
-    handler.RunSession(m_sessionFile, LogFile());
+    if (!handler.RunSession(m_sessionFile, LogFile()))
+        Fail(ExitItemsFailed);
 }
 
 void TDBConvertCmdLineProcessor::RunSqlFile() {
@@ -143,6 +162,7 @@ void TDBConvertCmdLineProcessor::RunSqlFile() {
     if (!factory) {
         TLog::CmdLine().Error(
             QStringLiteral("can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+        Fail(ExitCannotRun);
         return;
     }
     TLog::CmdLine().Info(QStringLiteral("start execute sql."));
@@ -152,6 +172,7 @@ void TDBConvertCmdLineProcessor::RunSqlFile() {
         factory->GetSqlExecutor()->Execute(sql);
     } catch (const std::exception &e) {
         TLog::CmdLine().Error(QStringLiteral("exception: ") + ExceptionMessage(e));
+        Fail(ExitItemsFailed);
     }
     TLog::CmdLine().Info(QStringLiteral("end execute sql."));
 }

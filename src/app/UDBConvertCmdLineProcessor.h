@@ -30,6 +30,8 @@ protected:
     bool Process() override;
 
 private:
+    //! Whether a SQL script job is named.
+    bool HasSqlJob() const;
     bool LogonDBs();
     bool LogonSource(bool useParams);
     bool LogonDest(bool useParams);

@@ -156,6 +156,7 @@ void TConvertSessionExecutor::ConvertAll() {
         SetItemStatus(itemStatus);
     }
     m_stopped = false;
+    m_failedItemCount = int(failedItems.size()) + (m_itemCount - started);
     Say(QStringLiteral("Total Convert Records: ") + QString::number(m_totalRecords));
     Say(QStringLiteral("End Convert"));
     if (m_itemCount > 1) {

@@ -52,6 +52,8 @@ public:
     TGridDataConverter &Converter() const { return *m_converter; }
     qint64 TotalRecords() const { return m_totalRecords; }
     int ItemCount() const { return m_itemCount; }
+    //! Items of the last run that failed, partly failed or never started because the run stopped.
+    int FailedItemCount() const { return m_failedItemCount; }
 
 private:
     void DumpTemplate();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<TGridDataConverter> m_converter;
     TBatchOutputer *m_batchOutputer = nullptr;
     int m_itemCount = 0;
+    int m_failedItemCount = 0;
     bool m_stopped = false;
     qint64 m_totalRecords = 0;
 };

@@ -77,6 +77,7 @@ TEST_F(SessionRunPostgres, RowsWithBadDatesGoToTheBadRowsFile) {
             EXPECT_EQ(outline.mid(outline.size() - 6), ItemsSummary(2, 1, {item}))
                 << lines.join(u'\n').toStdString();
             EXPECT_TRUE(outline.contains(QStringLiteral("Total Convert Records: 6")));
+            EXPECT_EQ(m_exitCode, 1) << "an item partly failed";
             // Each rejected row is reported with its number, and the run points at the file.
             for (const QString row : {QStringLiteral("Row 2"), QStringLiteral("Row 4")})
                 EXPECT_EQ(outline.filter(row).size(), 1) << row.toStdString();
@@ -214,7 +215,9 @@ TEST_F(SessionRunThroughSSH, ATunnelThatCannotOpenConvertsNothingAndSaysWhy) {
         else
             QFile::remove(TSSHConnection::KnownHostsFileName());
         const QStringList lines = Run({QStringLiteral("session=") + file});
-        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.at(1), QStringLiteral("[info]\tExit code: 2"));
+        EXPECT_EQ(m_exitCode, 2) << "the logon failed";
         EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("[error]\tCan not via ini login database ") +
                                            m_server.Database() + QStringLiteral(". At SSH connect: ")))
             << lines.at(0).toStdString();

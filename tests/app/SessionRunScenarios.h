@@ -109,7 +109,9 @@ protected:
         m_files = std::make_unique<TSessionFiles>(*m_source, *m_target);
     }
 
-    QStringList Run(const QStringList &arguments) { return RunProgram(Program, arguments, m_log); }
+    QStringList Run(const QStringList &arguments) {
+        return RunProgram(Program, arguments, m_log, QProcessEnvironment::systemEnvironment(), &m_exitCode);
+    }
     //! The target table's rows ordered by id.
     QStringList TargetRows(const QString &table) {
         return m_target->Rows(QStringLiteral("select * from %1 order by id").arg(m_target->Table(table)));
@@ -118,6 +120,8 @@ protected:
     TPostgresTestServer m_server;
     QString m_folder;
     QString m_log;
+    //! The exit code of the last Run.
+    int m_exitCode = -1;
     std::unique_ptr<TRunDB> m_source;
     std::unique_ptr<TRunDB> m_target;
     std::unique_ptr<TSessionFiles> m_files;
@@ -209,6 +213,7 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
                 total += records.section(u' ', 0, 0).toInt();
             EXPECT_EQ(Outline(lines), Outlined(file, total, c.summary)) << lines.join(u'\n').toStdString();
             EXPECT_EQ(RecordLines(lines), c.records);
+            EXPECT_EQ(m_exitCode, 0) << "every item succeeded";
             for (const auto &[table, rows] : c.tables)
                 EXPECT_EQ(TargetRows(table), rows) << table.toStdString();
         }

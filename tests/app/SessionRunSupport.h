@@ -255,7 +255,8 @@ inline QStringList LogLines(const QString &logFile) {
 //! lines it logged. The program inherits the test's throw-away home.
 inline QStringList
 RunProgram(const QString &program, QStringList arguments, const QString &logFile,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+           int *exitCode = nullptr) {
     QFile::remove(logFile);
     arguments.append(QStringLiteral("logfile=") + logFile);
     QProcess process;
@@ -264,6 +265,8 @@ RunProgram(const QString &program, QStringList arguments, const QString &logFile
     process.setArguments(arguments);
     process.start();
     process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return LogLines(logFile);
 }
 
@@ -275,12 +278,13 @@ inline QStringList InfoLines(const QStringList &lines) {
     return info;
 }
 
-//! The executor's lines without the per-item reader, writer and record lines: the run's outline.
+//! The executor's lines without the per-item reader, writer and record lines and the exit code line:
+//! the run's outline.
 inline QStringList Outline(const QStringList &lines) {
     QStringList outline;
     for (const QString &line : InfoLines(lines))
         if (!line.contains(QStringLiteral("    Elapsed: ")) && !line.startsWith(QStringLiteral("From ")) &&
-            !line.startsWith(QStringLiteral("To Table: ")))
+            !line.startsWith(QStringLiteral("To Table: ")) && !line.startsWith(QStringLiteral("Exit code: ")))
             outline.append(line);
     return outline;
 }

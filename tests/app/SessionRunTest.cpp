@@ -1,4 +1,5 @@
 #include "SessionRunScenarios.h"
+#include "app/UCmdLineProcessor.h"
 #include "session/ULogonBatchFileCreator.h"
 
 #include <functional>
@@ -36,7 +37,9 @@ protected:
                                      "create table orders_copy (id integer, amount numeric(10,2));"));
         m_files = std::make_unique<TSessionFiles>(*m_source, *m_target);
     }
-    QStringList Run(const QStringList &arguments) { return RunProgram(Program, arguments, m_log); }
+    QStringList Run(const QStringList &arguments) {
+        return RunProgram(Program, arguments, m_log, QProcessEnvironment::systemEnvironment(), &m_exitCode);
+    }
 
     std::unique_ptr<TConvertSession> TableToTable(const QString &source, const QString &dest) {
         return m_files->TableToTable(source, dest, Columns);
@@ -48,6 +51,8 @@ protected:
 
     QString m_folder;
     QString m_log;
+    //! The exit code of the last Run.
+    int m_exitCode = -1;
     std::unique_ptr<TRunDB> m_source;
     std::unique_ptr<TRunDB> m_target;
     std::unique_ptr<TSessionFiles> m_files;
@@ -179,6 +184,7 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from orders_copy order by id")),
               QStringList({QStringLiteral("10|5.5"), QStringLiteral("11|7.25")}));
     EXPECT_FALSE(m_target->Tables().contains(QStringLiteral("ghost")));
+    EXPECT_EQ(m_exitCode, ExitItemsFailed);
 
     const QString one = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("nowhere")),
                                       m_folder, QStringLiteral("one"));
@@ -190,6 +196,8 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
                      QStringLiteral("no such table: nowhere (1)"), QStringLiteral("Total Convert Records: 0"),
                      QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_exitCode, ExitItemsFailed);
+    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 1"));
 }
 
 // Files that cannot run say why, and nothing is written.
@@ -215,7 +223,9 @@ TEST_F(SessionRun, SessionFilesThatCannotRun) {
          {QStringLiteral("[info]\t") + other, QStringLiteral("[error]\tinvalid session file: ") + other}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Run({QStringLiteral("session=") + c.file}), c.expected);
+        EXPECT_EQ(Run({QStringLiteral("session=") + c.file}),
+                  c.expected + QStringList{QStringLiteral("[info]\tExit code: 2")});
+        EXPECT_EQ(m_exitCode, ExitCannotRun);
         EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")), QStringList{"0"});
     }
 }

@@ -41,9 +41,10 @@ TEST(CmdLineProcessor, LogsJobExceptionToRunLogAndReturnsFalse) {
     }
     const QString text = QString::fromLocal8Bit(test::ReadBytes(log));
     const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("] [info]\tjob started")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("] [error]\tsession file: x.uld not exists.")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("] [info]\tExit code: 2")));
 
     // The processor took its appender off "cmdline" when it was freed.
     TLog::CmdLine().Info(QStringLiteral("after the run"));
@@ -70,5 +71,6 @@ TEST(CmdLineProcessor, ALogThatCannotBeWrittenRunsNothing) {
     // Below a regular file nobody can create a file, not even root.
     TFailingJob job({QStringLiteral("logfile=") + notAFolder + QStringLiteral("/run.log")}, false);
     EXPECT_FALSE(job.Execute());
+    EXPECT_EQ(job.ExitCode(), ExitCannotRun);
     EXPECT_EQ(job.LogFile(), notAFolder + QStringLiteral("/run.log"));
 }

@@ -38,7 +38,8 @@ TEST(DBConvertCmdLineProcessor, SqlFileRunsAgainstTheSourceWithItsTextLogged) {
     EXPECT_EQ(lines.first(), QStringLiteral("[info]\tstart execute sql."));
     EXPECT_TRUE(
         lines.join(QLatin1Char('\n')).contains(QStringLiteral("insert into t values (2, 'Zwei ü');")));
-    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tend execute sql."));
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("[info]\tend execute sql."));
+    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 0"));
     EXPECT_TRUE(run.source->GetLogon()->IsConnected());
     EXPECT_EQ(RowCount(database, QStringLiteral("t")), 2);
 }
@@ -52,10 +53,11 @@ TEST(DBConvertCmdLineProcessor, FailingStatementLogsExceptionAndStopsTheScript) 
     run.Run({QStringLiteral("sqlite_database=") + database, QStringLiteral("source_sql=") + script});
 
     const QStringList lines = run.LogLines();
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral("[error]\texception: ")));
-    EXPECT_TRUE(lines.at(lines.size() - 2).contains(QStringLiteral("missing_table")));
-    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tend execute sql."));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.at(lines.size() - 3).startsWith(QStringLiteral("[error]\texception: ")));
+    EXPECT_TRUE(lines.at(lines.size() - 3).contains(QStringLiteral("missing_table")));
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("[info]\tend execute sql."));
+    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 1")) << "the script ran and failed";
     EXPECT_EQ(RowCount(database, QStringLiteral("t")), 2) << "statements before the failure stay";
 }
 
@@ -105,7 +107,9 @@ TEST(DBConvertCmdLineProcessor, MessagesOfEachFailingSituation) {
     for (const auto &c : cases) {
         QFile::remove(run.logFile);
         run.Run(c.arguments);
-        EXPECT_EQ(run.LogLines(), c.expected) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        // None of them could run its job.
+        EXPECT_EQ(run.LogLines(), c.expected + QStringList{QStringLiteral("[info]\tExit code: 2")})
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -114,8 +118,9 @@ TEST(DBConvertCmdLineProcessor, SqlFileWithoutAnyDatabaseSaysWhichParameterToChe
     const QString script = run.WriteFile(QStringLiteral("script.sql"), "select 1;\n");
     EXPECT_TRUE(run.Run({QStringLiteral("sql=") + script}));
     EXPECT_EQ(run.LogLines(),
-              QStringList{QStringLiteral(
-                  "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql.")});
+              QStringList({QStringLiteral(
+                               "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql."),
+                           QStringLiteral("[info]\tExit code: 2")}));
 }
 
 TEST(DBConvertCmdLineProcessor, FailedLogonIsLoggedAndNothingRuns) {
@@ -124,6 +129,7 @@ TEST(DBConvertCmdLineProcessor, FailedLogonIsLoggedAndNothingRuns) {
     EXPECT_FALSE(
         run.Run({QStringLiteral("sqlite_database=/no/such/folder/x.db"), QStringLiteral("sql=") + script}));
     const QStringList lines = run.LogLines();
-    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("[error]\tCan not via cmd login database ")));
+    EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 2"));
 }

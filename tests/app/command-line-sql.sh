@@ -7,9 +7,14 @@ pg_env=${2:-}
 home=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-sql-XXXXXX")
 trap 'rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$home/run.log" ] && cat "$home/run.log"; exit 1; }
+# run EXPECTED-EXIT-CODE ARGUMENTS...
 run() {
+    expected=$1
+    shift
     env -u DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-        "$program" "$@" logfile="$home/run.log" >"$home/screen.txt" 2>&1 || fail "exit code $?"
+        "$program" "$@" logfile="$home/run.log" >"$home/screen.txt" 2>&1
+    rc=$?
+    [ "$rc" = "$expected" ] || fail "exit code $rc, expected $expected"
     [ -s "$home/screen.txt" ] && fail "wrote to the screen: $(cat "$home/screen.txt")"
     return 0
 }
@@ -27,18 +32,19 @@ SQL
 
 if [ -z "$pg_env" ]; then
     db="$home/demo.db"
-    run source_kind=SQLite target_kind=SQLite sqlite_database="$db" sql="$home/script.sql"
+    run 0 source_kind=SQLite target_kind=SQLite sqlite_database="$db" sql="$home/script.sql"
     grep -q "\[info\]	start execute sql\.$(printf '\r')\$" "$home/run.log" || fail "no start line"
     grep -q "\[info\]	end execute sql\.$(printf '\r')\$" "$home/run.log" || fail "no end line"
     grep -q "Ärger; mit Semikolon" "$home/run.log" || fail "script text not logged"
     rm -f "$home/run.log"
-    run source_kind=SQLite target_kind=SQLite sqlite_database="$db" source_sql="$home/failing.sql"
+    # The script ran and a statement failed: exit code 1.
+    run 1 source_kind=SQLite target_kind=SQLite sqlite_database="$db" source_sql="$home/failing.sql"
     grep -q "\[error\]	exception: .*no_such_table" "$home/run.log" || fail "no exception line"
     count=$(sqlite3 "$db" "select count(*) from demo")
     [ "$count" = "3" ] || fail "expected 3 rows, found $count"
 else
     . "$pg_env"
-    run source_kind=PostgreSQL target_kind=PostgreSQL pg_server="$PGHOST" pg_port="$PGPORT" \
+    run 0 source_kind=PostgreSQL target_kind=PostgreSQL pg_server="$PGHOST" pg_port="$PGPORT" \
         pg_database="$PGDATABASE" pg_username="$PGUSER" pg_password="$PGPASSWORD" sql="$home/script.sql"
     grep -q "\[info\]	end execute sql\." "$home/run.log" || fail "no end line"
     grep -q "$PGPASSWORD" "$home/run.log" && fail "the password reached the log"
