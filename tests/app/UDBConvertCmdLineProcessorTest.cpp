@@ -117,10 +117,11 @@ TEST(DBConvertCmdLineProcessor, SqlFileWithoutAnyDatabaseSaysWhichParameterToChe
     TCmdLineRun run{QString(), QString()};
     const QString script = run.WriteFile(QStringLiteral("script.sql"), "select 1;\n");
     EXPECT_TRUE(run.Run({QStringLiteral("sql=") + script}));
-    EXPECT_EQ(run.LogLines(),
-              QStringList({QStringLiteral(
-                               "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql."),
-                           QStringLiteral("[info]\tExit code: 2")}));
+    EXPECT_EQ(
+        run.LogLines(),
+        QStringList({QStringLiteral(
+                         "[error]\tcan not execute sql file, check your parameter sql/source_sql/dest_sql."),
+                     QStringLiteral("[info]\tExit code: 2")}));
 }
 
 TEST(DBConvertCmdLineProcessor, FailedLogonIsLoggedAndNothingRuns) {
