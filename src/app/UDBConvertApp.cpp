@@ -29,17 +29,25 @@ QString DBInfo(const QString &kind, const TDBObjectFactory *factory) {
 } // namespace
 
 QString ChooseDBKind(const TCmdLineArgs &args, const QString &argName, const QString &sectionName,
-                     const QString &configKey, const QString &defaultKind) {
+                     const QString &configKey, const QString &defaultKind, QString *origin) {
+    QString from = QStringLiteral("the argument ") + argName;
     QString kind = args.Value(argName);
     const QString sessionFile = args.Value(QStringLiteral("session"));
     if (kind.isEmpty() && !sessionFile.isEmpty() && QFileInfo::exists(sessionFile)) {
         TMyIniFile session(sessionFile);
         kind = session.ReadString(sectionName, QStringLiteral("DBType"), QString()).trimmed();
+        from = QStringLiteral("the section ") + sectionName + QStringLiteral(" of the session file");
     }
-    if (kind.isEmpty())
+    if (kind.isEmpty()) {
         kind = ReadConfigString(QStringLiteral("App"), configKey, QString()).trimmed();
-    if (kind.isEmpty())
+        from = QStringLiteral("config.ini [App] ") + configKey;
+    }
+    if (kind.isEmpty()) {
         kind = defaultKind;
+        from = QStringLiteral("the default");
+    }
+    if (origin)
+        *origin = from;
     return GetClassPrefix(ExpandKindCode(kind));
 }
 
@@ -57,13 +65,13 @@ TDBConvertApp *TDBConvertApp::Instance() {
 void TDBConvertApp::InitSourceDBType() {
     m_sourceDBType =
         ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("source_kind"), QStringLiteral("SourceDB"),
-                     QStringLiteral("SourceKind"), QStringLiteral("MsSql"));
+                     QStringLiteral("SourceKind"), QStringLiteral("MsSql"), &m_sourceKindOrigin);
 }
 
 void TDBConvertApp::InitDestDBType() {
     m_destDBType =
         ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("target_kind"), QStringLiteral("TargetDB"),
-                     QStringLiteral("TargetKind"), QStringLiteral("Oracle"));
+                     QStringLiteral("TargetKind"), QStringLiteral("Oracle"), &m_destKindOrigin);
 }
 
 TDBObjectFactory *TDBConvertApp::DestDBObjectFactory() const {
@@ -117,6 +125,10 @@ bool TDBConvertApp::RunCmdLine() {
     processor.SetDBObjectFactories(m_sourceFactory.get(), DestDBObjectFactory());
     processor.SetConvertObjectFactories(m_sourceConvertFactory.get(), m_destConvertFactory.get());
     processor.SetSessionObjectFactory(SessionObjectFactory());
+    processor.SetKindsInUse({QStringLiteral("Source kind: ") + m_sourceDBType + QStringLiteral(" (from ") +
+                                 m_sourceKindOrigin + u')',
+                             QStringLiteral("Target kind: ") + m_destDBType + QStringLiteral(" (from ") +
+                                 m_destKindOrigin + u')'});
     const bool done = processor.Execute();
     SetExitCode(processor.ExitCode());
     return done;

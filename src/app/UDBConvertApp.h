@@ -55,10 +55,15 @@ private:
     std::unique_ptr<TDBConvertObjectFactory> m_destConvertFactory;
     QString m_sourceDBType;
     QString m_destDBType;
+    //! Where each kind came from, for the command-line run's log.
+    QString m_sourceKindOrigin;
+    QString m_destKindOrigin;
 };
 
-//! The kind named for one side of a run (see TDBConvertApp::InitSourceDBType), as a class prefix.
+//! The kind named for one side of a run (see TDBConvertApp::InitSourceDBType), as a class prefix;
+//! origin, when given, receives where it came from ("the argument source_kind", "the section SourceDB
+//! of the session file", "config.ini [App] SourceKind", "the default").
 QString ChooseDBKind(const TCmdLineArgs &args, const QString &argName, const QString &sectionName,
-                     const QString &configKey, const QString &defaultKind);
+                     const QString &configKey, const QString &defaultKind, QString *origin = nullptr);
 
 } // namespace tessaline

@@ -33,6 +33,8 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 } // namespace
 
 bool TDBConvertCmdLineProcessor::Process() {
+    for (const QString &line : m_kindLines)
+        TLog::CmdLine().Info(line);
     m_sessionFile = Args().Value(QStringLiteral("session"));
     m_workspaceFile = Args().Value(QStringLiteral("workspace"));
     if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !HasSqlJob()) {

@@ -2,6 +2,8 @@
 
 #include "app/UCmdLineProcessor.h"
 
+#include <QStringList>
+
 namespace tessaline {
 
 class TDBConvertObjectFactory;
@@ -24,6 +26,8 @@ public:
 
     const QString &SessionFile() const { return m_sessionFile; }
     const QString &SqlTarget() const { return m_sqlTarget; }
+    //! The lines that open the run's log: the kinds in use and where each came from.
+    void SetKindsInUse(const QStringList &lines) { m_kindLines = lines; }
 
 protected:
     //! Logs both databases on, then runs the first job the arguments name; the result is the logons'.
@@ -49,6 +53,7 @@ private:
     QString m_workspaceFile;
     QString m_sqlFile;
     QString m_sqlTarget;
+    QStringList m_kindLines;
 };
 
 } // namespace tessaline

@@ -214,7 +214,7 @@ TEST_F(SessionRunThroughSSH, ATunnelThatCannotOpenConvertsNothingAndSaysWhy) {
             TrustServer();
         else
             QFile::remove(TSSHConnection::KnownHostsFileName());
-        const QStringList lines = Run({QStringLiteral("session=") + file});
+        const QStringList lines = WithoutKindLines(Run({QStringLiteral("session=") + file}));
         ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
         EXPECT_EQ(lines.at(1), QStringLiteral("[info]\tExit code: 2"));
         EXPECT_EQ(m_exitCode, 2) << "the logon failed";

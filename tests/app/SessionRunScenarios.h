@@ -214,6 +214,14 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
             EXPECT_EQ(Outline(lines), Outlined(file, total, c.summary)) << lines.join(u'\n').toStdString();
             EXPECT_EQ(RecordLines(lines), c.records);
             EXPECT_EQ(m_exitCode, 0) << "every item succeeded";
+            EXPECT_EQ(lines.mid(0, 2),
+                      QStringList(
+                          {QStringLiteral("[info]\tSource kind: %1 (from the section SourceDB of the session "
+                                          "file)")
+                               .arg(QLatin1String(GetParam().source)),
+                           QStringLiteral("[info]\tTarget kind: %1 (from the section TargetDB of the session "
+                                          "file)")
+                               .arg(QLatin1String(GetParam().target))}));
             for (const auto &[table, rows] : c.tables)
                 EXPECT_EQ(TargetRows(table), rows) << table.toStdString();
         }

@@ -278,15 +278,28 @@ inline QStringList InfoLines(const QStringList &lines) {
     return info;
 }
 
-//! The executor's lines without the per-item reader, writer and record lines and the exit code line:
-//! the run's outline.
+//! The executor's lines without the per-item reader, writer and record lines, the kinds in use and the
+//! exit code line: the run's outline.
 inline QStringList Outline(const QStringList &lines) {
     QStringList outline;
     for (const QString &line : InfoLines(lines))
         if (!line.contains(QStringLiteral("    Elapsed: ")) && !line.startsWith(QStringLiteral("From ")) &&
-            !line.startsWith(QStringLiteral("To Table: ")) && !line.startsWith(QStringLiteral("Exit code: ")))
+            !line.startsWith(QStringLiteral("To Table: ")) &&
+            !line.startsWith(QStringLiteral("Exit code: ")) &&
+            !line.startsWith(QStringLiteral("Source kind: ")) &&
+            !line.startsWith(QStringLiteral("Target kind: ")))
             outline.append(line);
     return outline;
+}
+
+//! The log without the two lines that name the kinds in use.
+inline QStringList WithoutKindLines(const QStringList &lines) {
+    QStringList result;
+    for (const QString &line : lines)
+        if (!line.startsWith(QStringLiteral("[info]\tSource kind: ")) &&
+            !line.startsWith(QStringLiteral("[info]\tTarget kind: ")))
+            result.append(line);
+    return result;
 }
 
 //! The per-item record lines with the elapsed time as "<t>": "3 records    Elapsed: <t>".

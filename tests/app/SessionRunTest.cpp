@@ -76,6 +76,10 @@ TEST_F(SessionRun, LogonsFromTheCommandLineKeys) {
               QStringList({file, QStringLiteral("Start Convert"), QStringLiteral("Total Convert Records: 3"),
                            QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
+    // The log opens with the kinds in use and where they came from.
+    EXPECT_EQ(lines.mid(0, 2),
+              QStringList({QStringLiteral("[info]\tSource kind: Sqlite (from the argument source_kind)"),
+                           QStringLiteral("[info]\tTarget kind: Sqlite (from the argument target_kind)")}));
     EXPECT_EQ(m_source->Rows(QStringLiteral("select * from copy order by id")), Customers);
     EXPECT_EQ(m_target->Tables(), QStringList({"clients", "orders_copy"})) << "the target file was used";
 }
@@ -223,7 +227,7 @@ TEST_F(SessionRun, SessionFilesThatCannotRun) {
          {QStringLiteral("[info]\t") + other, QStringLiteral("[error]\tinvalid session file: ") + other}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Run({QStringLiteral("session=") + c.file}),
+        EXPECT_EQ(WithoutKindLines(Run({QStringLiteral("session=") + c.file})),
                   c.expected + QStringList{QStringLiteral("[info]\tExit code: 2")});
         EXPECT_EQ(m_exitCode, ExitCannotRun);
         EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")), QStringList{"0"});

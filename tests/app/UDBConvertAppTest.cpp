@@ -50,5 +50,27 @@ TEST(ChooseDBKind, ArgumentThenSessionSectionThenConfigThenDefault) {
                                    QStringLiteral("session=") + session};
     EXPECT_EQ(choose(withArgument, "target_kind", "TargetDB", "TargetKind", "Oracle"),
               QStringLiteral("MsSql"));
+
+    // Where each came from, for the run's log.
+    const struct {
+        QStringList arguments;
+        const char *origin;
+    } origins[] = {
+        {withArgument, "the argument target_kind"},
+        {withSession, "the section TargetDB of the session file"},
+        {{}, "config.ini [App] TargetKind"},
+    };
+    WriteFile(config, "[App]\r\nSourceKind=PG\r\nTargetKind=Ora\r\n");
+    for (const auto &o : origins) {
+        QString origin;
+        ChooseDBKind(TCmdLineArgs(o.arguments), QStringLiteral("target_kind"), QStringLiteral("TargetDB"),
+                     QStringLiteral("TargetKind"), QStringLiteral("Oracle"), &origin);
+        EXPECT_EQ(origin, QString::fromUtf8(o.origin));
+    }
+    QFile::remove(config);
+    QString origin;
+    ChooseDBKind(TCmdLineArgs(QStringList()), QStringLiteral("target_kind"), QStringLiteral("TargetDB"),
+                 QStringLiteral("TargetKind"), QStringLiteral("Oracle"), &origin);
+    EXPECT_EQ(origin, QStringLiteral("the default"));
     QFile::remove(config);
 }
