@@ -37,7 +37,7 @@ bool TDBConvertCmdLineProcessor::Process() {
         TLog::CmdLine().Info(line);
     m_sessionFile = Args().Value(QStringLiteral("session"));
     m_workspaceFile = Args().Value(QStringLiteral("workspace"));
-    if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !HasSqlJob()) {
+    if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !SelectSqlJob()) {
         const QString message =
             QStringLiteral("no job: give workspace=, session=, source_sql=, dest_sql= or sql= "
                            "(tessaline --help lists the keys)");
@@ -47,31 +47,27 @@ bool TDBConvertCmdLineProcessor::Process() {
     }
     if (!LogonDBs())
         return false;
-    if (!m_workspaceFile.isEmpty()) {
+    if (!m_workspaceFile.isEmpty())
         RunWorkspace();
-    } else if (!m_sessionFile.isEmpty()) {
+    else if (!m_sessionFile.isEmpty())
         RunSessionFile();
-    } else {
-        const struct {
-            const char *key;
-            const char *target;
-        } sqlJobs[] = {{"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
-        for (const auto &job : sqlJobs) {
-            m_sqlFile = Args().Value(QString::fromLatin1(job.key));
-            if (!m_sqlFile.isEmpty()) {
-                m_sqlTarget = QString::fromLatin1(job.target);
-                RunSqlFile();
-                break;
-            }
-        }
-    }
+    else
+        RunSqlFile();
     return true;
 }
 
-bool TDBConvertCmdLineProcessor::HasSqlJob() const {
-    for (const char *key : {"source_sql", "dest_sql", "sql"})
-        if (!Args().Value(QString::fromLatin1(key)).isEmpty())
+bool TDBConvertCmdLineProcessor::SelectSqlJob() {
+    const struct {
+        const char *key;
+        const char *target;
+    } sqlJobs[] = {{"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
+    for (const auto &job : sqlJobs) {
+        m_sqlFile = Args().Value(QString::fromLatin1(job.key));
+        if (!m_sqlFile.isEmpty()) {
+            m_sqlTarget = QString::fromLatin1(job.target);
             return true;
+        }
+    }
     return false;
 }
 

@@ -34,8 +34,8 @@ protected:
     bool Process() override;
 
 private:
-    //! Whether a SQL script job is named.
-    bool HasSqlJob() const;
+    //! The first SQL script job the arguments name (file and target); false when they name none.
+    bool SelectSqlJob();
     bool LogonDBs();
     bool LogonSource(bool useParams);
     bool LogonDest(bool useParams);
