@@ -240,19 +240,32 @@ int TNToNItemMapOptions::GetOriginIndex(int index) const {
                     QLatin1Char(')'));
 }
 
+QString TNToNItemMapOptions::DestNameOf(const TItemMapItem &item) const {
+    // An item without a destination (a session that chose its tables but mapped none) goes to the
+    // table named after its source, as one to be created does; a table named "" exists nowhere.
+    if (!item.IsToBeCreated() && !item.DestName.trimmed().isEmpty())
+        return item.DestName;
+    const auto *sourceSet = dynamic_cast<const TNItemSourceSetOptions *>(SourceSet());
+    return sourceSet ? sourceSet->ChoiceOptions().DefaultDestName(item.SourceName) : item.SourceName;
+}
+
+QString TNToNItemMapOptions::ItemLabel(int index) const {
+    const int origin = index >= 0 && index < ItemCount() ? GetOriginIndex(index) : -1;
+    if (origin < 0)
+        return QString();
+    const TItemMapItem &item = m_items.at(origin);
+    return ItemLabelOf(item.SourceName, DestNameOf(item));
+}
+
 void TNToNItemMapOptions::SelectItem(int index) {
     const TItemMapItem &item = m_items.at(GetOriginIndex(index));
     const QString sourceName = item.SourceName;
-    QString destName = item.DestName;
     auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(SourceSet());
     auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
     if (!sourceSet || !destSet)
         throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
-    // An item without a destination (a session that chose its tables but mapped none) goes to the
-    // table named after its source, as one to be created does; a table named "" exists nowhere.
-    if (item.IsToBeCreated() || destName.trimmed().isEmpty())
-        destName = sourceSet->ChoiceOptions().DefaultDestName(sourceName);
+    QString destName = DestNameOf(item);
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
     try {
         destName = columns.CreateDestTableIfMissing(sourceSet->ChosenSchema(), sourceName, destSet->Schema(),

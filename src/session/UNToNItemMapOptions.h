@@ -127,6 +127,10 @@ public:
     //! + index + ")" when there is none.
     int GetOriginIndex(int index) const;
     void SelectItem(int index) override;
+    QString ItemLabel(int index) const override;
+    //! The table the item loads: its destination, or for one to be created (or none) the name the
+    //! source set gives its table.
+    QString DestNameOf(const TItemMapItem &item) const;
     void AfterConvertOne(int index) override;
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;

@@ -214,6 +214,14 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
             EXPECT_EQ(Outline(lines), Outlined(file, total, c.summary)) << lines.join(u'\n').toStdString();
             EXPECT_EQ(RecordLines(lines), c.records);
             EXPECT_EQ(m_exitCode, 0) << "every item succeeded";
+            // Tables created across kinds log the type each column gets; between tables of one kind the
+            // types are copied.
+            if (QLatin1String(GetParam().source) != QLatin1String(GetParam().target) &&
+                c.name == QLatin1String("tables to tables, created and existing"))
+                EXPECT_TRUE(lines.contains(QStringLiteral("[info]\t") + TypeMapLine + GetParam().source +
+                                           QStringLiteral(" integer => ") + GetParam().target +
+                                           QStringLiteral(" bigint")))
+                    << lines.join(u'\n').toStdString();
             EXPECT_EQ(lines.mid(0, 2),
                       QStringList(
                           {QStringLiteral("[info]\tSource kind: %1 (from the section SourceDB of the session "
