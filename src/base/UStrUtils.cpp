@@ -1,5 +1,9 @@
 #include "base/UStrUtils.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace tessaline {
 
 namespace {
@@ -146,6 +150,10 @@ QString BoolToCompositeText(bool value) {
 }
 
 bool TextToBool(const QString &text, bool defaultValue) {
+    return BoolOfText(text).value_or(defaultValue);
+}
+
+std::optional<bool> BoolOfText(const QString &text) {
     const QString trimmed = TrimBlanks(text);
     if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
@@ -153,7 +161,31 @@ bool TextToBool(const QString &text, bool defaultValue) {
         return false;
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
-    return ok ? number != 0 : defaultValue;
+    return ok ? std::optional<bool>(number != 0) : std::nullopt;
+}
+
+bool IsNearMiss(const QString &name, const QString &other) {
+    const QString a = name.toCaseFolded();
+    const QString b = other.toCaseFolded();
+    const qsizetype allowed = std::min(a.size(), b.size()) <= 4 ? 1 : 2;
+    if (a == b || std::abs(a.size() - b.size()) > allowed)
+        return false;
+    // Edit distance with swaps of neighbours, three rows of the table at a time.
+    std::vector<qsizetype> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[b.size()] <= allowed;
 }
 
 } // namespace tessaline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -52,5 +54,12 @@ QString BoolToCompositeText(bool value);
 //! True for "true" in any case or a nonzero integer, false for "false" or zero; any other text
 //! (empty included) gives the default.
 bool TextToBool(const QString &text, bool defaultValue = false);
+//! The Boolean a text names as TextToBool reads it; nothing for any other text.
+std::optional<bool> BoolOfText(const QString &text);
+
+//! Whether one name looks like a slip of the other: they differ, but by at most one edit for
+//! names of up to four characters and two for longer ones (an edit adds, drops or changes one
+//! character, or swaps two neighbours), letter case aside.
+bool IsNearMiss(const QString &name, const QString &other);
 
 } // namespace tessaline

@@ -132,3 +132,25 @@ TEST(StrUtils, BooleanTexts) {
             << c.text << " default " << c.defaultValue;
     }
 }
+
+TEST(StrUtils, NearMissesAreSmallSlipsOfAName) {
+    const struct {
+        const char *name;
+        const char *other;
+        bool nearMiss;
+    } cases[] = {
+        {"LoadTyp", "LoadType", true},
+        {"SourceTabel", "SourceTable", true},
+        {"desttabel", "DestTable", true},
+        {"ErrorToAllw", "ErrorsToAllow", true},
+        {"LoadType", "loadtype", false},
+        {"Comment", "LoadType", false},
+        {"Sq", "Sql", true},
+        {"Sx1", "Sql", false},
+        {"LoadRowsTyp", "LoadRows", false},
+        {"Table", "Tables", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsNearMiss(QLatin1String(c.name), QLatin1String(c.other)), c.nearMiss)
+            << c.name << " " << c.other;
+}
