@@ -1,6 +1,8 @@
 #include "app/UConvertSessionCmdHandler.h"
 
 #include "base/UException.h"
+#include "base/UMyIniFile.h"
+#include "log/ULog.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
 #include "session/UConvertSessionObjectFactory.h"
@@ -14,7 +16,23 @@ bool TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QSt
         throw Exception(
             QStringLiteral("TConvertSessionCmdHandler.RunSession: no session object factory for ") +
             sessionFile);
-    const std::unique_ptr<TConvertSession> session = factory->LoadSession(sessionFile);
+    // A file that cannot be read at all does not start; one whose content is wrong fails as a
+    // session whose items did not run, before anything is written.
+    const TMyIniFile readable(sessionFile);
+    std::unique_ptr<TConvertSession> session;
+    QStringList warnings;
+    QString error;
+    try {
+        session = factory->LoadSession(sessionFile, &warnings);
+    } catch (const std::exception &e) {
+        error = ExceptionMessage(e);
+    }
+    for (const QString &warning : std::as_const(warnings))
+        TLog::CmdLine().Warn(warning);
+    if (!session) {
+        TLog::CmdLine().Error(error);
+        return false;
+    }
     const std::unique_ptr<TLogConvertOutputer> outputer = factory->NewLogOutputer(sessionFile, logFile);
     const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
     executor->SetSession(session.get());

@@ -11,9 +11,11 @@ class TConvertSessionCmdHandler {
 public:
     explicit TConvertSessionCmdHandler(TSessionObjectFactory *factory) : m_factory(factory) {}
 
-    //! Loads the session through the factory, runs it with the executor and the log outputer; a
-    //! failure to load throws, a failure of the run is reported by the executor. True when every
-    //! item succeeded.
+    //! Loads the session through the factory, runs it with the executor and the log outputer; true
+    //! when every item succeeded. The load's warnings go to the command-line log; a file whose
+    //! content cannot be read logs its one error and is false, as a run whose items all failed
+    //! (nothing is written); a file that cannot be read at all throws. A failure of the run is
+    //! reported by the executor.
     bool RunSession(const QString &sessionFile, const QString &logFile);
 
 private:

@@ -107,6 +107,46 @@ void TMyIniFile::WriteBool(const QString &section, const QString &key, bool valu
     WriteString(section, key, BoolToIniText(value));
 }
 
+int TMyIniFile::ReadCheckedInteger(const QString &section, const QString &key, int defaultValue,
+                                   int minimum) const {
+    const QString text = ReadString(section, key, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw ValueError(section, key, QStringLiteral("is not a whole number"));
+    if (value < minimum)
+        throw ValueError(section, key, QStringLiteral("is below %1").arg(minimum));
+    return value;
+}
+
+bool TMyIniFile::ReadCheckedBool(const QString &section, const QString &key, bool defaultValue) const {
+    const QString text = ReadString(section, key, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    const std::optional<bool> value = BoolOfText(text);
+    if (!value)
+        throw ValueError(section, key, QStringLiteral("is not 1, 0, true or false"));
+    return *value;
+}
+
+QString TMyIniFile::Place(const QString &section) const {
+    return m_fileName + QStringLiteral(": [") + section + QLatin1Char(']');
+}
+
+Exception TMyIniFile::ValueError(const QString &section, const QString &key, const QString &reason) const {
+    return Exception(Place(section) + QLatin1Char(' ') + key + QLatin1Char('=') +
+                     ReadString(section, key, QString()) + QLatin1Char(' ') + reason);
+}
+
+Exception TMyIniFile::MissingKeyError(const QString &section, const QString &key, const QString &hint) const {
+    QString message = Place(section) + QStringLiteral(" has no key ") + key;
+    if (!hint.isEmpty())
+        message += QStringLiteral("; ") + hint;
+    return Exception(message);
+}
+
 bool TMyIniFile::SectionExists(const QString &section) const {
     return FindSection(section) != nullptr;
 }

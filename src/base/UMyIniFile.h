@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/UException.h"
 #include "base/UNameValueList.h"
 
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,19 @@ public:
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
     //! Writes "1" or "0".
     void WriteBool(const QString &section, const QString &key, bool value);
+
+    //! Checked reading, for files that must say exactly what they mean. A missing or empty value
+    //! gives the default; a value that is not a whole number of at least minimum throws ValueError.
+    int ReadCheckedInteger(const QString &section, const QString &key, int defaultValue,
+                           int minimum = INT_MIN) const;
+    //! As ReadCheckedInteger, for "true", "false" (any case) or a whole number (nonzero is true).
+    bool ReadCheckedBool(const QString &section, const QString &key, bool defaultValue) const;
+    //! How messages name a section of the file: "<file>: [<section>]".
+    QString Place(const QString &section) const;
+    //! The error of a value that cannot be read: Place + " key=value " + reason ("is not ...").
+    Exception ValueError(const QString &section, const QString &key, const QString &reason) const;
+    //! Place + " has no key " + key, with the hint appended after "; " when there is one.
+    Exception MissingKeyError(const QString &section, const QString &key, const QString &hint = {}) const;
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;

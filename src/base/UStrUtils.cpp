@@ -1,6 +1,7 @@
 #include "base/UStrUtils.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace tessaline {
@@ -140,46 +141,6 @@ QString AbbreviateMiddle(const QString &text, int maxLength, int headLength, int
     return text.left(qMax(0, headLength)) + QStringLiteral("   ......   ") + RightChars(text, tailLength);
 }
 
-namespace {
-
-//! Letters inserted, removed, replaced or swapped with their neighbour to turn one text into the
-//! other (optimal string alignment distance).
-int EditDistance(const QString &left, const QString &right) {
-    const qsizetype columns = right.size() + 1;
-    std::vector<int> previous2(columns), previous(columns), current(columns);
-    for (qsizetype j = 0; j < columns; ++j)
-        previous[j] = int(j);
-    for (qsizetype i = 1; i <= left.size(); ++i) {
-        current[0] = int(i);
-        for (qsizetype j = 1; j < columns; ++j) {
-            const int cost = left[i - 1] == right[j - 1] ? 0 : 1;
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-            if (i > 1 && j > 1 && left[i - 1] == right[j - 2] && left[i - 2] == right[j - 1])
-                current[j] = std::min(current[j], previous2[j - 2] + 1);
-        }
-        std::swap(previous2, previous);
-        std::swap(previous, current);
-    }
-    return previous[columns - 1];
-}
-
-} // namespace
-
-QString NearestText(const QString &text, const QStringList &candidates) {
-    const QString lower = text.toLower();
-    const int allowed = std::min(2, int((lower.size() - 1) / 2));
-    QString nearest;
-    int best = allowed + 1;
-    for (const QString &candidate : candidates) {
-        const int distance = EditDistance(lower, candidate.toLower());
-        if (distance < best) {
-            best = distance;
-            nearest = candidate;
-        }
-    }
-    return nearest;
-}
-
 QString BoolToIniText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -189,6 +150,10 @@ QString BoolToCompositeText(bool value) {
 }
 
 bool TextToBool(const QString &text, bool defaultValue) {
+    return BoolOfText(text).value_or(defaultValue);
+}
+
+std::optional<bool> BoolOfText(const QString &text) {
     const QString trimmed = TrimBlanks(text);
     if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
@@ -196,7 +161,55 @@ bool TextToBool(const QString &text, bool defaultValue) {
         return false;
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
-    return ok ? number != 0 : defaultValue;
+    return ok ? std::optional<bool>(number != 0) : std::nullopt;
+}
+
+namespace {
+
+//! How far one name is from the other when it looks like a slip of it -- they differ, but by at most
+//! one edit for names of up to four characters and two for longer ones (an edit adds, drops or
+//! changes one character, or swaps two neighbours), letter case aside; nothing otherwise.
+std::optional<qsizetype> SlipDistance(const QString &name, const QString &other) {
+    const QString a = name.toCaseFolded();
+    const QString b = other.toCaseFolded();
+    const qsizetype allowed = std::min(a.size(), b.size()) <= 4 ? 1 : 2;
+    if (a == b || std::abs(a.size() - b.size()) > allowed)
+        return std::nullopt;
+    // Edit distance with swaps of neighbours, three rows of the table at a time.
+    std::vector<qsizetype> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[b.size()] <= allowed ? std::optional<qsizetype>(previous[b.size()]) : std::nullopt;
+}
+
+} // namespace
+
+bool IsNearMiss(const QString &name, const QString &other) {
+    return SlipDistance(name, other).has_value();
+}
+
+QString NearestText(const QString &text, const QStringList &candidates) {
+    QString nearest;
+    qsizetype best = 0;
+    for (const QString &candidate : candidates) {
+        const std::optional<qsizetype> distance = SlipDistance(text, candidate);
+        if (distance && (nearest.isEmpty() || *distance < best)) {
+            best = *distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
 }
 
 } // namespace tessaline

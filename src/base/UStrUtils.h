@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,10 +47,6 @@ QString DropTrailingChar(const QString &text, QChar character);
 //! The text itself when it is at most maxLength long, else its head, "   ......   " and its tail.
 QString AbbreviateMiddle(const QString &text, int maxLength, int headLength, int tailLength);
 
-//! The candidate closest to the text (case ignored) when it is close enough to be a slip of the
-//! keyboard -- at most two letters wrong, and fewer than half the text; empty otherwise.
-QString NearestText(const QString &text, const QStringList &candidates);
-
 //! Booleans as ini files write them: "1" and "0".
 QString BoolToIniText(bool value);
 //! Booleans as composite texts and name=value lists write them: "-1" and "0".
@@ -56,5 +54,15 @@ QString BoolToCompositeText(bool value);
 //! True for "true" in any case or a nonzero integer, false for "false" or zero; any other text
 //! (empty included) gives the default.
 bool TextToBool(const QString &text, bool defaultValue = false);
+//! The Boolean a text names as TextToBool reads it; nothing for any other text.
+std::optional<bool> BoolOfText(const QString &text);
+
+//! Whether one name looks like a slip of the other: they differ, but by at most one edit for
+//! names of up to four characters and two for longer ones (an edit adds, drops or changes one
+//! character, or swaps two neighbours), letter case aside.
+bool IsNearMiss(const QString &name, const QString &other);
+//! The candidate the text is the nearest slip of (IsNearMiss), the first of equally near ones; empty
+//! when it is a slip of none.
+QString NearestText(const QString &text, const QStringList &candidates);
 
 } // namespace tessaline

@@ -16,6 +16,18 @@ namespace {
 
 const QString ListSeparator = QStringLiteral("|");
 
+const QString SourceTypeKey = QStringLiteral("SourceType");
+const QString DestTypeKey = QStringLiteral("DestType");
+const QString SourceStoreTypeKey = QStringLiteral("SourceStoreType");
+const QString ColumnsKey = QStringLiteral("Columns");
+const QString SelectedColumnNamesKey = QStringLiteral("SelectedColumnNames");
+const QString MapColumnsKey = QStringLiteral("MapColumns");
+const QString LoadRowsTypeKey = QStringLiteral("LoadRowsType");
+const QString LoadRowsKey = QStringLiteral("LoadRows");
+const QString SkipRowsKey = QStringLiteral("SkipRows");
+const QString ErrorsToAllowKey = QStringLiteral("ErrorsToAllow");
+const QString LogFileKey = QStringLiteral("LogFile");
+
 template <class T> const T *SameClass(const TDataConvertModel &self, const TDataConvertModel &other) {
     if (typeid(self) != typeid(other))
         return nullptr;
@@ -33,6 +45,8 @@ QString TDataConvertModel::GetDescription() const {
 }
 
 // ---- TConvertTypeOptions
+
+const QString TConvertTypeOptions::ConvertTypeKey = QStringLiteral("ConvertType");
 
 const QStringList TConvertTypeOptions::SessionSections = {QStringLiteral("Load"), QStringLiteral("Unload"),
                                                           QStringLiteral("Import"), QStringLiteral("Export"),
@@ -90,17 +104,21 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::FromSessionFile(const 
 }
 
 void TConvertTypeOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("ConvertType"), m_convertType);
-    file.WriteString(section, QStringLiteral("SourceType"), m_sourceType);
-    file.WriteString(section, QStringLiteral("DestType"), m_destType);
-    file.WriteString(section, QStringLiteral("SourceStoreType"), m_sourceStoreType);
+    file.WriteString(section, ConvertTypeKey, m_convertType);
+    file.WriteString(section, SourceTypeKey, m_sourceType);
+    file.WriteString(section, DestTypeKey, m_destType);
+    file.WriteString(section, SourceStoreTypeKey, m_sourceStoreType);
 }
 
 void TConvertTypeOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_convertType = file.ReadString(section, QStringLiteral("ConvertType"), QString());
-    m_sourceType = file.ReadString(section, QStringLiteral("SourceType"), QString());
-    m_destType = file.ReadString(section, QStringLiteral("DestType"), QString());
-    m_sourceStoreType = file.ReadString(section, QStringLiteral("SourceStoreType"), QString());
+    m_convertType = file.ReadString(section, ConvertTypeKey, QString());
+    m_sourceType = file.ReadString(section, SourceTypeKey, QString());
+    m_destType = file.ReadString(section, DestTypeKey, QString());
+    m_sourceStoreType = file.ReadString(section, SourceStoreTypeKey, QString());
+}
+
+TFileKeys TConvertTypeOptions::FileKeys() const {
+    return {{ConvertTypeKey, SourceTypeKey, DestTypeKey, SourceStoreTypeKey}, {}};
 }
 
 bool TConvertTypeOptions::SameAs(const TDataConvertModel &other) const {
@@ -115,6 +133,8 @@ QString TConvertTypeOptions::GetDescription() const {
 }
 
 // ---- TSourceOptions
+
+const QString TSourceOptions::SetType1To1 = QStringLiteral("SetType1To1");
 
 TSourceOptions::TSourceOptions() : m_tableStruct(std::make_unique<TTableStruct>()) {}
 
@@ -138,7 +158,11 @@ void TSourceOptions::PrepareConvert() {
         m_selectedColumns.clear();
         m_selectedColumnNames.clear();
     }
-    if (m_selectedColumns.isEmpty()) {
+    if (m_selectedColumns.isEmpty() && !m_selectedColumnNames.isEmpty()) {
+        // The names alone choose the columns: a file may leave the positions out.
+        for (const QString &name : std::as_const(m_selectedColumnNames))
+            m_selectedColumns.append(IndexOfColumn(name));
+    } else if (m_selectedColumns.isEmpty()) {
         for (int i = 0; i < count; ++i)
             m_selectedColumns.append(i);
         m_selectedColumnNames = m_columnNames;
@@ -224,23 +248,27 @@ void TSourceOptions::SaveToFile(TMyIniFile &file, const QString &section) const 
     positions.reserve(m_selectedColumns.size());
     for (int position : m_selectedColumns)
         positions.append(QString::number(position + 1));
-    file.WriteString(section, QStringLiteral("Columns"), positions.join(ListSeparator));
-    file.WriteString(section, QStringLiteral("SelectedColumnNames"),
-                     m_selectedColumnNames.join(ListSeparator));
-    file.WriteBool(section, QStringLiteral("MapColumns"), m_mapColumns);
+    file.WriteString(section, ColumnsKey, positions.join(ListSeparator));
+    file.WriteString(section, SelectedColumnNamesKey, m_selectedColumnNames.join(ListSeparator));
+    file.WriteBool(section, MapColumnsKey, m_mapColumns);
 }
 
 void TSourceOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_selectedColumns.clear();
-    for (const QString &entry : SplitList(file.ReadString(section, QStringLiteral("Columns"), QString()))) {
+    for (const QString &entry : SplitList(file.ReadString(section, ColumnsKey, QString()))) {
         bool ok = false;
         const int number = entry.trimmed().toInt(&ok);
-        if (ok)
-            m_selectedColumns.append(number - 1);
+        if (!ok || number < 1)
+            throw file.ValueError(section, ColumnsKey,
+                                  QStringLiteral("is not a list of column numbers from 1 joined by \"|\""));
+        m_selectedColumns.append(number - 1);
     }
-    m_selectedColumnNames =
-        SplitList(file.ReadString(section, QStringLiteral("SelectedColumnNames"), QString()));
-    m_mapColumns = file.ReadBool(section, QStringLiteral("MapColumns"), false);
+    m_selectedColumnNames = SplitList(file.ReadString(section, SelectedColumnNamesKey, QString()));
+    m_mapColumns = file.ReadCheckedBool(section, MapColumnsKey, false);
+}
+
+TFileKeys TSourceOptions::FileKeys() const {
+    return {{ColumnsKey, SelectedColumnNamesKey, MapColumnsKey}, {}};
 }
 
 bool TSourceOptions::SameAs(const TDataConvertModel &other) const {
@@ -304,15 +332,23 @@ bool TDestOptions::SameAs(const TDataConvertModel &other) const {
 // ---- TConvertRowsSelectOptions
 
 void TConvertRowsSelectOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("LoadRowsType"), m_loadRowsType);
-    file.WriteInteger(section, QStringLiteral("LoadRows"), m_loadRows);
-    file.WriteInteger(section, QStringLiteral("SkipRows"), m_skipRows);
+    file.WriteString(section, LoadRowsTypeKey, m_loadRowsType);
+    file.WriteInteger(section, LoadRowsKey, m_loadRows);
+    file.WriteInteger(section, SkipRowsKey, m_skipRows);
 }
 
 void TConvertRowsSelectOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_loadRowsType = file.ReadString(section, QStringLiteral("LoadRowsType"), QString());
-    m_loadRows = file.ReadInteger(section, QStringLiteral("LoadRows"), 0);
-    m_skipRows = file.ReadInteger(section, QStringLiteral("SkipRows"), 0);
+    m_loadRowsType = file.ReadString(section, LoadRowsTypeKey, QString());
+    // Any other word would quietly load every row.
+    if (!m_loadRowsType.isEmpty() && !IsPart() &&
+        m_loadRowsType.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)
+        throw file.ValueError(section, LoadRowsTypeKey, QStringLiteral("is not All or Part"));
+    m_loadRows = file.ReadCheckedInteger(section, LoadRowsKey, 0, 0);
+    m_skipRows = file.ReadCheckedInteger(section, SkipRowsKey, 0, 0);
+}
+
+TFileKeys TConvertRowsSelectOptions::FileKeys() const {
+    return {{LoadRowsTypeKey, LoadRowsKey, SkipRowsKey}, {}};
 }
 
 bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const {
@@ -324,13 +360,17 @@ bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const {
 // ---- TConvertMiscOptions
 
 void TConvertMiscOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteInteger(section, QStringLiteral("ErrorsToAllow"), m_errorsToAllow);
-    file.WriteString(section, QStringLiteral("LogFile"), m_logFile);
+    file.WriteInteger(section, ErrorsToAllowKey, m_errorsToAllow);
+    file.WriteString(section, LogFileKey, m_logFile);
 }
 
 void TConvertMiscOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_errorsToAllow = file.ReadInteger(section, QStringLiteral("ErrorsToAllow"), DefaultErrorsToAllow);
-    m_logFile = file.ReadString(section, QStringLiteral("LogFile"), QString());
+    m_errorsToAllow = file.ReadCheckedInteger(section, ErrorsToAllowKey, DefaultErrorsToAllow, 0);
+    m_logFile = file.ReadString(section, LogFileKey, QString());
+}
+
+TFileKeys TConvertMiscOptions::FileKeys() const {
+    return {{ErrorsToAllowKey, LogFileKey}, {}};
 }
 
 bool TConvertMiscOptions::SameAs(const TDataConvertModel &other) const {

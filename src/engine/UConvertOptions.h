@@ -18,6 +18,23 @@ class TDateFormatMatcher;
 class TMyIniFile;
 class TTableStruct;
 
+//! The keys an option object reads from its section of a session file: the keys it writes, and the
+//! older keys it reads in their place.
+struct TFileKeys {
+    QStringList Keys;
+    QStringList LegacyKeys;
+
+    TFileKeys &operator+=(const TFileKeys &other) {
+        Keys += other.Keys;
+        LegacyKeys += other.LegacyKeys;
+        return *this;
+    }
+    //! One of the keys or of the legacy keys, without regard to case.
+    bool Knows(const QString &key) const {
+        return Keys.contains(key, Qt::CaseInsensitive) || LegacyKeys.contains(key, Qt::CaseInsensitive);
+    }
+};
+
 //! The common interface of every option object of a session: saving into and loading from one
 //! section of a session file, comparing and describing. Used on the main thread.
 class TDataConvertModel : public TObject {
@@ -27,7 +44,11 @@ public:
     TDataConvertModel &operator=(const TDataConvertModel &) = delete;
 
     virtual void SaveToFile(TMyIniFile &file, const QString &section) const = 0;
+    //! Reads strictly: a value that cannot be read throws an Exception naming the file, the
+    //! section, the key and the value, and so does a missing key the object cannot do without.
     virtual void LoadFromFile(const TMyIniFile &file, const QString &section) = 0;
+    //! The keys LoadFromFile reads; a section's keys are those of all its objects.
+    virtual TFileKeys FileKeys() const { return {}; }
     //! Every persisted value equals the other's; texts compare case-sensitively.
     virtual bool SameAs(const TDataConvertModel &other) const = 0;
     virtual void AfterLoad() {}
@@ -44,6 +65,7 @@ class TConvertTypeOptions : public TDataConvertModel {
 public:
     //! The sections a session file may keep its options in, in the order they are looked for.
     static const QStringList SessionSections;
+    static const QString ConvertTypeKey;
 
     const QString &ConvertType() const { return m_convertType; }
     //! Also sets the source and destination types from it.
@@ -73,6 +95,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     //! "ConvertType: %s, SourceType: %s, DestType: %s, SourceStoreType: %s"
     QString GetDescription() const override;
@@ -90,6 +113,8 @@ class TSourceOptions : public TDataConvertModel {
 public:
     //! Rows read for sampling.
     static constexpr int SampleRowCount = 10;
+    //! The set type of the single source of a session.
+    static const QString SetType1To1;
 
     TSourceOptions();
     ~TSourceOptions() override;
@@ -124,6 +149,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     //! The base text, CR LF, "Source:" and the leaf's description of the source.
     QString GetDescription() const override;
@@ -144,7 +170,7 @@ private:
     //! Positions among ColumnNames of the columns read, in reading order; names win over positions.
     QList<int> ReadPositions() const;
 
-    QString m_setType = QStringLiteral("SetType1To1");
+    QString m_setType = SetType1To1;
     bool m_mapColumns = false;
     QString m_suggestedDestName;
     QList<int> m_selectedColumns;
@@ -236,7 +262,9 @@ public:
     bool IsPart() const { return m_loadRowsType.compare(QLatin1String("part"), Qt::CaseInsensitive) == 0; }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    //! "LoadRowsType" must be empty, "All" or "Part" (any case); the row counts whole numbers from 0.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -258,6 +286,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:

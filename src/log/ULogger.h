@@ -21,6 +21,7 @@ public:
     void Log(TLogLevel level, const QString &text) noexcept;
     void Debug(const QString &text) noexcept { Log(TLogLevel::Debug, text); }
     void Info(const QString &text) noexcept { Log(TLogLevel::Info, text); }
+    void Warn(const QString &text) noexcept { Log(TLogLevel::Warn, text); }
     void Error(const QString &text) noexcept { Log(TLogLevel::Error, text); }
 
 private:

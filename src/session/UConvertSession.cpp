@@ -1,11 +1,17 @@
 #include "session/UConvertSession.h"
 
+#include "base/UException.h"
 #include "base/UMyIniFile.h"
 #include "base/URegistry.h"
+#include "base/UStrUtils.h"
 #include "engine/UConvertOptions.h"
 #include "log/ULog.h"
 #include "session/UItemMapOptions.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "session/USetOptions.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,17 +109,65 @@ void TConvertSession::SaveParts(const QString &fileName) const {
     file.EndUpdate();
 }
 
-void TConvertSession::LoadFromFile(const QString &fileName) {
+void TConvertSession::LoadFromFile(const QString &fileName, QStringList *warnings) {
     SetFileName(fileName);
     AddToRecentFiles(fileName);
-    LoadParts(fileName);
+    LoadParts(fileName, warnings);
 }
 
-void TConvertSession::LoadParts(const QString &fileName) {
+void TConvertSession::CheckSections(const TMyIniFile &file, const QString &section,
+                                    QStringList *warnings) const {
+    QStringList doubts;
+    for (const QString &name : file.ReadSections()) {
+        const bool known = TConvertTypeOptions::SessionSections.contains(name, Qt::CaseInsensitive) ||
+                           name.compare(SourceDBSection, Qt::CaseInsensitive) == 0 ||
+                           name.compare(TargetDBSection, Qt::CaseInsensitive) == 0;
+        if (!known)
+            doubts.append(file.Place(name) +
+                          QStringLiteral(" is no section of a session file; it is ignored"));
+    }
+    std::optional<Exception> slip;
+    if (!file.SectionExists(section)) {
+        doubts.append(file.Place(section) + QStringLiteral(" is missing"));
+    } else {
+        TFileKeys keys;
+        for (const TDataConvertModel *part : m_parts)
+            keys += part->FileKeys();
+        for (const QString &key : file.ReadSection(section)) {
+            if (keys.Knows(key))
+                continue;
+            // A slip in a key's name would quietly give the key its default: Append for a load type.
+            const auto missing =
+                std::find_if(keys.Keys.cbegin(), keys.Keys.cend(), [&](const QString &known) {
+                    return !file.ValueExists(section, known) && IsNearMiss(key, known);
+                });
+            if (missing == keys.Keys.cend())
+                doubts.append(file.Place(section) + QLatin1Char(' ') + key +
+                              QStringLiteral(" is no key of this session type; it is ignored"));
+            else if (!slip)
+                slip =
+                    file.MissingKeyError(section, *missing,
+                                         key + QLatin1Char('=') + file.ReadString(section, key, QString()) +
+                                             QStringLiteral(" looks like a slip of it"));
+        }
+    }
+    for (const QString &doubt : std::as_const(doubts)) {
+        TLog::Global().Warn(doubt);
+        if (warnings)
+            warnings->append(doubt);
+    }
+    if (slip)
+        throw *slip;
+}
+
+void TConvertSession::LoadParts(const QString &fileName, QStringList *warnings) {
     const TMyIniFile file(QFileInfo(fileName).absoluteFilePath());
     const QString section = Section();
+    CheckSections(file, section, warnings);
     for (TDataConvertModel *part : m_parts) {
         part->LoadFromFile(file, section);
+        if (part == m_convertTypeOptions.get())
+            m_factory.CheckConvertType(file, section, m_convertTypeOptions->ConvertType());
         part->AfterLoad();
     }
     if (m_convertTypeOptions->ConvertType().isEmpty()) {
@@ -145,7 +199,7 @@ bool TConvertSession::IsChanged() const {
     auto options = std::make_unique<TConvertTypeOptions>();
     options->SetConvertType(m_convertTypeOptions->ConvertType());
     const std::unique_ptr<TConvertSession> saved = m_factory.NewSession(std::move(options));
-    saved->LoadParts(FileName());
+    saved->LoadParts(FileName(), nullptr);
     return !SameAs(*saved);
 }
 

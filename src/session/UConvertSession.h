@@ -17,6 +17,7 @@ class TConvertTypeOptions;
 class TDataConvertModel;
 class TDestSetOptions;
 class TItemMapOptions;
+class TMyIniFile;
 class TSourceSetOptions;
 
 //! A job kept in a session file: its file name, the file settings of its type and the registry list
@@ -73,8 +74,11 @@ public:
     //! Writes the parts into the session's section, replacing the section; nothing else is touched.
     void SaveParts(const QString &fileName) const;
     //! Records the file as recently used and loads the parts; a file without a convert type takes
-    //! its extension's.
-    void LoadFromFile(const QString &fileName);
+    //! its extension's. Reads strictly: a value that cannot be read, a missing key the session
+    //! cannot do without, or an unknown key that looks like a slip of a missing one throws before
+    //! anything is done with the file; what is only doubtful (a missing session section, a section
+    //! or a key the session does not read) is logged as a warning and appended to warnings.
+    void LoadFromFile(const QString &fileName, QStringList *warnings = nullptr);
     bool SameAs(const TConvertSession &other) const;
     //! Not saved yet and without a destination or without items.
     bool IsBlank() const;
@@ -101,7 +105,10 @@ public:
     QString GetItemDestName() const;
 
 private:
-    void LoadParts(const QString &fileName);
+    void LoadParts(const QString &fileName, QStringList *warnings);
+    //! Warns of the doubts about the file's sections and keys, then throws for a key that stands
+    //! for a missing one.
+    void CheckSections(const TMyIniFile &file, const QString &section, QStringList *warnings) const;
 
     const TConvertSessionObjectFactory &m_factory;
     std::unique_ptr<TConvertTypeOptions> m_convertTypeOptions;

@@ -1,6 +1,7 @@
 #include "session/UConvertSessionObjectFactory.h"
 
 #include "base/UException.h"
+#include "base/UMyIniFile.h"
 #include "base/URttiUtil.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSession.h"
@@ -181,16 +182,32 @@ TConvertSessionObjectFactory::NewSession(std::unique_ptr<TConvertTypeOptions> op
     return std::make_unique<TConvertSession>(*this, std::move(options), setting);
 }
 
-std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const QString &fileName) const {
-    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::FromSessionFile(fileName);
-    if (!options) {
+void TConvertSessionObjectFactory::CheckConvertType(const TMyIniFile &file, const QString &section,
+                                                    const QString &convertType) const {
+    if (convertType.isEmpty() || m_fileSettings.contains(convertType))
+        return;
+    QStringList known;
+    for (const QString &extension : m_extensions)
+        known.append(GetConvertTypeByExt(extension));
+    throw file.ValueError(section, TConvertTypeOptions::ConvertTypeKey,
+                          QStringLiteral("is not a convert type (") + known.join(QStringLiteral(", ")) +
+                              QLatin1Char(')'));
+}
+
+std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const QString &fileName,
+                                                                           QStringList *warnings) const {
+    QString section;
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::FromSessionFile(fileName, &section);
+    if (options)
+        CheckConvertType(TMyIniFile(QFileInfo(fileName).absoluteFilePath()), section, options->ConvertType());
+    else {
         options = std::make_unique<TConvertTypeOptions>();
         const QString suffix = QFileInfo(fileName).suffix();
         options->SetConvertType(
             GetConvertTypeByExt(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     }
     std::unique_ptr<TConvertSession> session = NewSession(std::move(options));
-    session->LoadFromFile(fileName);
+    session->LoadFromFile(fileName, warnings);
     return session;
 }
 

@@ -21,6 +21,7 @@ class TDestSetContainOptions;
 class TDestSetOptions;
 class TItemMapDestColumnOptions;
 class TItemMapOptions;
+class TMyIniFile;
 class TItemMapSourceColumnOptions;
 class TSourceOptions;
 class TSourceSetChoiceOptions;
@@ -80,8 +81,12 @@ public:
     //! A new session of the convert type with its type's file settings (none for an unknown type).
     std::unique_ptr<TConvertSession> NewSession(std::unique_ptr<TConvertTypeOptions> options) const;
     //! The session of a file: its convert type is read from the file itself, else taken from its
-    //! extension; then the session is loaded from the file.
-    std::unique_ptr<TConvertSession> LoadSession(const QString &fileName) const;
+    //! extension; then the session is loaded from the file, strictly (TConvertSession::LoadFromFile,
+    //! which also says what goes to warnings).
+    std::unique_ptr<TConvertSession> LoadSession(const QString &fileName,
+                                                 QStringList *warnings = nullptr) const;
+    //! Throws the file's ValueError for a convert type that is neither empty nor a registered one.
+    void CheckConvertType(const TMyIniFile &file, const QString &section, const QString &convertType) const;
     //! The executor of a session file's run.
     virtual std::unique_ptr<TConvertSessionExecutor> NewExecutor(const QString &fileName) const;
     //! The command line's outputer of a session file's run, appending to the log file.

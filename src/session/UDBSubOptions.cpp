@@ -14,7 +14,13 @@ namespace {
 const QString SourceSchemaKey = QStringLiteral("SourceSchema");
 const QString SchemaKey = QStringLiteral("Schema");
 const QString ShowViewsKey = QStringLiteral("ShowViews");
-const QString TableKey = QStringLiteral("Table");
+const QString LegacyTableKey = QStringLiteral("Table");
+const QString SqlKey = QStringLiteral("Sql");
+const QString DestSchemaKey = QStringLiteral("DestSchema");
+const QString DestTableKey = QStringLiteral("DestTable");
+const QString UpdateKeyKey = QStringLiteral("UpdateKey");
+const QString SaveToSqlFileKey = QStringLiteral("SaveToSqlFile");
+const QString SqlToSqlEncodingKey = QStringLiteral("SqlToSqlEncoding");
 const QString CrLf = QStringLiteral("\r\n");
 
 bool IsConnected(TDBObjectFactory *factory) {
@@ -78,7 +84,11 @@ void TSourceSchemaOptions::SaveToFile(TMyIniFile &file, const QString &section) 
 
 void TSourceSchemaOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_schema = ReadStringOrLegacy(file, section, SourceSchemaKey, SchemaKey);
-    m_showViews = file.ReadBool(section, ShowViewsKey, false);
+    m_showViews = file.ReadCheckedBool(section, ShowViewsKey, false);
+}
+
+TFileKeys TSourceSchemaOptions::FileKeys() const {
+    return {{SourceSchemaKey, ShowViewsKey}, {SchemaKey}};
 }
 
 bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const {
@@ -88,12 +98,18 @@ bool TSourceSchemaOptions::SameAs(const TDataConvertModel &other) const {
 
 // ---- TSourceTableOptions
 
+const QString TSourceTableOptions::TableKey = QStringLiteral("SourceTable");
+
 void TSourceTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("SourceTable"), m_tableName);
+    file.WriteString(section, TableKey, m_tableName);
 }
 
 void TSourceTableOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_tableName = ReadStringOrLegacy(file, section, QStringLiteral("SourceTable"), TableKey);
+    m_tableName = ReadStringOrLegacy(file, section, TableKey, LegacyTableKey);
+}
+
+TFileKeys TSourceTableOptions::FileKeys() const {
+    return {{TableKey}, {LegacyTableKey}};
 }
 
 bool TSourceTableOptions::SameAs(const TDataConvertModel &other) const {
@@ -111,11 +127,17 @@ void TSourceQueryOptions::SaveToFile(TMyIniFile &file, const QString &section) c
     text.replace(CrLf, LineBreakMark);
     text.replace(QLatin1Char('\r'), LineBreakMark);
     text.replace(QLatin1Char('\n'), LineBreakMark);
-    file.WriteString(section, QStringLiteral("Sql"), text);
+    file.WriteString(section, SqlKey, text);
 }
 
 void TSourceQueryOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_sql = file.ReadString(section, QStringLiteral("Sql"), QString()).replace(LineBreakMark, CrLf);
+    m_sql = file.ReadString(section, SqlKey, QString()).replace(LineBreakMark, CrLf);
+    if (m_sql.trimmed().isEmpty())
+        throw file.MissingKeyError(section, SqlKey);
+}
+
+TFileKeys TSourceQueryOptions::FileKeys() const {
+    return {{SqlKey}, {}};
 }
 
 bool TSourceQueryOptions::SameAs(const TDataConvertModel &other) const {
@@ -128,11 +150,15 @@ bool TSourceQueryOptions::SameAs(const TDataConvertModel &other) const {
 TDestSchemaOptions::TDestSchemaOptions() : m_schema(DefaultSchemaOf(DestDBFactory())) {}
 
 void TDestSchemaOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("DestSchema"), m_schema);
+    file.WriteString(section, DestSchemaKey, m_schema);
 }
 
 void TDestSchemaOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_schema = ReadStringOrLegacy(file, section, QStringLiteral("DestSchema"), SchemaKey);
+    m_schema = ReadStringOrLegacy(file, section, DestSchemaKey, SchemaKey);
+}
+
+TFileKeys TDestSchemaOptions::FileKeys() const {
+    return {{DestSchemaKey}, {SchemaKey}};
 }
 
 bool TDestSchemaOptions::SameAs(const TDataConvertModel &other) const {
@@ -148,12 +174,7 @@ const QString TDestTableOptions::Update = QStringLiteral("Update");
 const QString TDestTableOptions::Upsert = QStringLiteral("Upsert");
 const QString TDestTableOptions::StructOnly = QStringLiteral("Struct Only");
 
-namespace {
-
-const QString LoadTypeKey = QStringLiteral("LoadType");
-const QString UpdateKeyKey = QStringLiteral("UpdateKey");
-
-} // namespace
+const QString TDestTableOptions::LoadTypeKey = QStringLiteral("LoadType");
 
 int TDestTableOptions::LoadTypeNumber(const QString &loadType) {
     if (loadType == Append)
@@ -183,8 +204,27 @@ QString TDestTableOptions::LoadTypeOfNumber(int number) {
     }
 }
 
+QString TDestTableOptions::ReadLoadType(const TMyIniFile &file, const QString &section,
+                                        QString (*ofNumber)(int)) {
+    const QString text = file.ReadString(section, LoadTypeKey, QString());
+    if (text.isEmpty())
+        return text;
+    for (const QString *loadType : {&Append, &Replace, &Update, &Upsert, &StructOnly}) {
+        if (text.compare(*loadType, Qt::CaseInsensitive) == 0)
+            return *loadType;
+    }
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    const QString loadType = ok ? ofNumber(number) : QString();
+    if (loadType.isEmpty())
+        throw file.ValueError(section, LoadTypeKey,
+                              QStringLiteral("is not a load type (Append, Replace, Update, Upsert, Struct "
+                                             "Only, or its number)"));
+    return loadType;
+}
+
 void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("DestTable"), m_tableName);
+    file.WriteString(section, DestTableKey, m_tableName);
     const int number = LoadTypeNumber(m_loadType);
     if (number >= 0)
         file.WriteInteger(section, LoadTypeKey, number);
@@ -194,16 +234,25 @@ void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) con
         file.WriteString(section, UpdateKeyKey, m_updateKey);
     else
         file.DeleteKey(section, UpdateKeyKey);
-    file.WriteString(section, QStringLiteral("SaveToSqlFile"), m_sqlFile);
-    file.WriteString(section, QStringLiteral("SqlToSqlEncoding"), m_sqlEncoding);
+    file.WriteString(section, SaveToSqlFileKey, m_sqlFile);
+    file.WriteString(section, SqlToSqlEncodingKey, m_sqlEncoding);
 }
 
 void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_tableName = ReadStringOrLegacy(file, section, QStringLiteral("DestTable"), TableKey);
-    m_loadType = LoadTypeOfNumber(file.ReadInteger(section, LoadTypeKey, 0));
+    m_tableName = ReadStringOrLegacy(file, section, DestTableKey, LegacyTableKey);
+    if (m_tableName.trimmed().isEmpty())
+        throw file.MissingKeyError(section, DestTableKey);
+    m_loadType = ReadLoadType(file, section, LoadTypeOfNumber);
+    if (m_loadType.isEmpty())
+        m_loadType = Append;
     m_updateKey = file.ReadString(section, UpdateKeyKey, QString());
-    m_sqlFile = file.ReadString(section, QStringLiteral("SaveToSqlFile"), QString());
-    m_sqlEncoding = file.ReadString(section, QStringLiteral("SqlToSqlEncoding"), QString());
+    m_sqlFile = file.ReadString(section, SaveToSqlFileKey, QString());
+    m_sqlEncoding = file.ReadString(section, SqlToSqlEncodingKey, QString());
+}
+
+TFileKeys TDestTableOptions::FileKeys() const {
+    return {{DestTableKey, LoadTypeKey, UpdateKeyKey, SaveToSqlFileKey, SqlToSqlEncodingKey},
+            {LegacyTableKey}};
 }
 
 bool TDestTableOptions::SameAs(const TDataConvertModel &other) const {

@@ -38,6 +38,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override { RefreshTableNames(); }
 
@@ -50,6 +51,9 @@ private:
 //! The source table's name, with a copy of the schema and the views choice it was picked under.
 class TSourceTableOptions : public TDataConvertModel {
 public:
+    //! The key of the table's name.
+    static const QString TableKey;
+
     const QString &TableName() const { return m_tableName; }
     void SetTableName(const QString &name) { m_tableName = name; }
     const QString &Schema() const { return m_schema; }
@@ -59,6 +63,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -77,7 +82,9 @@ public:
     void SetSql(const QString &sql) { m_sql = sql; }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    //! The query must be there.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     //! The trimmed texts are equal.
     bool SameAs(const TDataConvertModel &other) const override;
 
@@ -96,6 +103,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -117,6 +125,11 @@ public:
     static int LoadTypeNumber(const QString &loadType);
     //! The load type of a stored number; empty for a number that names none.
     static QString LoadTypeOfNumber(int number);
+    //! The load type the key gives: one of the load types in any letter case, or a number that
+    //! ofNumber turns into one; empty when the key is missing or empty. Anything else throws.
+    static QString ReadLoadType(const TMyIniFile &file, const QString &section, QString (*ofNumber)(int));
+    //! The key that stores the load type.
+    static const QString LoadTypeKey;
 
     const QString &TableName() const { return m_tableName; }
     void SetTableName(const QString &name) { m_tableName = name; }
@@ -132,7 +145,9 @@ public:
     void SetSqlToSqlEncoding(const QString &encoding) { m_sqlEncoding = encoding; }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    //! The table ("DestTable", else the legacy "Table") must be named.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:

@@ -15,10 +15,10 @@
 
 namespace tessaline {
 
-namespace {
+const QString SourceDBSection = QStringLiteral("SourceDB");
+const QString TargetDBSection = QStringLiteral("TargetDB");
 
-const QString SourceSection = QStringLiteral("SourceDB");
-const QString TargetSection = QStringLiteral("TargetDB");
+namespace {
 
 QString PanelTitle(const TDBLogonOption *option, const QString &role) {
     if (!option || option->GetKindName().isEmpty())
@@ -95,8 +95,8 @@ void TLogonBatchOptions::Create() {
     // wherever it is started from (a scheduler starts it in another folder).
     const QString sessionFile = QFileInfo(SessionFile()).absoluteFilePath();
     const QString logFile = QFileInfo(LogFile()).absoluteFilePath();
-    SaveLogon(m_sourceOption, sessionFile, SourceSection);
-    SaveLogon(m_destOption, sessionFile, TargetSection);
+    SaveLogon(m_sourceOption, sessionFile, SourceDBSection);
+    SaveLogon(m_destOption, sessionFile, TargetDBSection);
 #ifdef Q_OS_WIN
     const QString text =
         WindowsBatchText(QDir::toNativeSeparators(ProgramFile()), ArgKey(),

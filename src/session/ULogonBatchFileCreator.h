@@ -8,6 +8,10 @@ namespace tessaline {
 
 class TDBLogonOption;
 
+//! The sections of a session file that keep the logons of the source and of the target.
+extern const QString SourceDBSection;
+extern const QString TargetDBSection;
+
 //! The files of one unattended run: the session file (passed under ArgKey), the log file and the
 //! command file that starts the program, with the reason of the last failed validation.
 class TBatchOptions {

@@ -7,6 +7,7 @@
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
 #include "session/UConvertSessionObjectFactory.h"
+#include "session/UNToNItemMapOptions.h"
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
 
@@ -15,6 +16,7 @@ namespace tessaline {
 namespace {
 
 const QChar Quote = QLatin1Char('"');
+const QString LegacyCollectionsKey = QStringLiteral("Collections");
 
 bool NeedsQuotes(const QString &name) {
     for (QChar c : name) {
@@ -82,20 +84,23 @@ QStringList SplitCommaText(const QString &text) {
 
 // ---- TSourceItemsOptions
 
+const QString TSourceItemsOptions::ItemsKey = QStringLiteral("SelectedItems");
+const QString TSourceItemsOptions::LegacyTablesKey = QStringLiteral("Tables");
+
 void TSourceItemsOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("SelectedItems"), JoinCommaText(m_items));
+    file.WriteString(section, ItemsKey, JoinCommaText(m_items));
 }
 
 void TSourceItemsOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    for (const char *key : {"SelectedItems", "Tables", "Collections"}) {
-        const QString text = file.ReadString(section, QLatin1String(key), QString());
+    for (const QString *key : {&ItemsKey, &LegacyTablesKey, &LegacyCollectionsKey}) {
+        const QString text = file.ReadString(section, *key, QString());
         if (!text.isEmpty()) {
             m_items = SplitCommaText(text);
             return;
         }
     }
     m_items.clear();
-    QString maps = file.ReadString(section, QStringLiteral("TableMaps"), QString());
+    QString maps = file.ReadString(section, TTableItemMapDestColumnOptions::TableMapsKey, QString());
     if (!maps.contains(QLatin1Char(';')))
         maps.replace(QLatin1Char('#'), QLatin1Char(';'));
     for (const QString &entry : maps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -103,6 +108,13 @@ void TSourceItemsOptions::LoadFromFile(const TMyIniFile &file, const QString &se
         if (fields.size() >= 2 && TextToBool(fields.at(0)))
             m_items.append(fields.at(1));
     }
+    if (m_items.isEmpty())
+        throw file.MissingKeyError(section, ItemsKey);
+}
+
+TFileKeys TSourceItemsOptions::FileKeys() const {
+    return {{ItemsKey},
+            {LegacyTablesKey, LegacyCollectionsKey, TTableItemMapDestColumnOptions::TableMapsKey}};
 }
 
 bool TSourceItemsOptions::SameAs(const TDataConvertModel &other) const {
@@ -120,6 +132,12 @@ void TSchemaChoiceOptions::SaveToFile(TMyIniFile &file, const QString &section) 
 void TSchemaChoiceOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_schemaOptions.LoadFromFile(file, section);
     m_itemsOptions.LoadFromFile(file, section);
+}
+
+TFileKeys TSchemaChoiceOptions::FileKeys() const {
+    TFileKeys keys = m_schemaOptions.FileKeys();
+    keys += m_itemsOptions.FileKeys();
+    return keys;
 }
 
 bool TSchemaChoiceOptions::SameAs(const TDataConvertModel &other) const {
@@ -218,6 +236,12 @@ void TNItemSourceSetOptions::AfterLoad() {
     }
 }
 
+TFileKeys TNItemSourceSetOptions::FileKeys() const {
+    TFileKeys keys = m_choiceOptions->FileKeys();
+    keys += SourceOptions().FileKeys();
+    return keys;
+}
+
 bool TNItemSourceSetOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TNItemSourceSetOptions>(*this, other);
     return o && m_setType == o->m_setType && m_choiceOptions->SameAs(*o->m_choiceOptions) &&
@@ -227,15 +251,26 @@ bool TNItemSourceSetOptions::SameAs(const TDataConvertModel &other) const {
 // ---- TDestBatchDBOptions
 
 void TDestBatchDBOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
-    file.WriteString(section, QStringLiteral("LoadType"), m_loadType);
+    file.WriteString(section, TDestTableOptions::LoadTypeKey, m_loadType);
+}
+
+QString TDestBatchDBOptions::LoadTypeOfNumber(int number) {
+    switch (number) {
+    case 0:
+        return TDestTableOptions::Replace;
+    case 1:
+        return TDestTableOptions::Append;
+    default:
+        return {};
+    }
 }
 
 void TDestBatchDBOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    m_loadType = file.ReadString(section, QStringLiteral("LoadType"), QString());
-    if (m_loadType == QLatin1String("0"))
-        m_loadType = TDestTableOptions::Replace;
-    else if (m_loadType == QLatin1String("1"))
-        m_loadType = TDestTableOptions::Append;
+    m_loadType = TDestTableOptions::ReadLoadType(file, section, LoadTypeOfNumber);
+}
+
+TFileKeys TDestBatchDBOptions::FileKeys() const {
+    return {{TDestTableOptions::LoadTypeKey}, {}};
 }
 
 bool TDestBatchDBOptions::SameAs(const TDataConvertModel &other) const {
@@ -264,6 +299,12 @@ void TSchemaContainOptions::SaveToFile(TMyIniFile &file, const QString &section)
 void TSchemaContainOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_schemaOptions.LoadFromFile(file, section);
     m_batchOptions.LoadFromFile(file, section);
+}
+
+TFileKeys TSchemaContainOptions::FileKeys() const {
+    TFileKeys keys = m_schemaOptions.FileKeys();
+    keys += m_batchOptions.FileKeys();
+    return keys;
 }
 
 bool TSchemaContainOptions::SameAs(const TDataConvertModel &other) const {
@@ -321,6 +362,10 @@ void TNItemDestSetOptions::SaveToFile(TMyIniFile &file, const QString &section) 
 
 void TNItemDestSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_containOptions->LoadFromFile(file, section);
+}
+
+TFileKeys TNItemDestSetOptions::FileKeys() const {
+    return m_containOptions->FileKeys();
 }
 
 bool TNItemDestSetOptions::SameAs(const TDataConvertModel &other) const {

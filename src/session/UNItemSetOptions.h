@@ -23,8 +23,15 @@ public:
     void SetItems(const QStringList &items) { m_items = items; }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
-    //! "SelectedItems", else the older "Tables", "Collections", or the selected tables of "TableMaps".
+    //! The key of the chosen names.
+    static const QString ItemsKey;
+    //! The older key of the chosen names.
+    static const QString LegacyTablesKey;
+
+    //! "SelectedItems", else the older "Tables", "Collections", or the selected tables of "TableMaps";
+    //! a set without any table cannot run, so one of them must name some.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -41,6 +48,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override { m_schemaOptions.AfterLoad(); }
 
@@ -77,6 +85,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
 
@@ -92,8 +101,11 @@ public:
     void SetLoadType(const QString &loadType) { m_loadType = loadType; }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
-    //! Older files hold "0" for Replace and "1" for Append.
+    //! The load type of an older file's number: "0" is Replace, "1" Append; none for another.
+    static QString LoadTypeOfNumber(int number);
+    //! A load type in any letter case; older files hold "0" for Replace and "1" for Append.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -117,6 +129,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override { RefreshTableNames(); }
 
@@ -145,6 +158,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
 

@@ -20,6 +20,8 @@ namespace {
 
 const QString EntrySeparator = QStringLiteral("|");
 const QChar FieldSeparator = QLatin1Char(';');
+const QString FieldsMapsKey = QStringLiteral("FieldsMaps");
+const QString LegacySelectedTablesKey = QStringLiteral("SelectedTables");
 
 //! Older files separate fields by "#": a text without any ";" reads with "#" as ";".
 QString WithFieldSeparators(QString text) {
@@ -63,8 +65,9 @@ QList<TFieldMapEntry> TFieldsMapStringTranslator::Parse(const QString &text) {
 
 void TTableItemMapSourceColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     Items().clear();
-    for (const char *key : {"SelectedItems", "SelectedTables", "Tables"}) {
-        const QString text = file.ReadString(section, QLatin1String(key), QString());
+    for (const QString *key :
+         {&TSourceItemsOptions::ItemsKey, &LegacySelectedTablesKey, &TSourceItemsOptions::LegacyTablesKey}) {
+        const QString text = file.ReadString(section, *key, QString());
         if (text.isEmpty())
             continue;
         for (const QString &name : SplitCommaText(text))
@@ -73,11 +76,17 @@ void TTableItemMapSourceColumnOptions::LoadFromFile(const TMyIniFile &file, cons
     }
 }
 
+TFileKeys TTableItemMapSourceColumnOptions::FileKeys() const {
+    return {{TSourceItemsOptions::ItemsKey}, {LegacySelectedTablesKey, TSourceItemsOptions::LegacyTablesKey}};
+}
+
 bool TTableItemMapSourceColumnOptions::SameAs(const TDataConvertModel &other) const {
     return typeid(*this) == typeid(other);
 }
 
 // ---- TTableItemMapDestColumnOptions
+
+const QString TTableItemMapDestColumnOptions::TableMapsKey = QStringLiteral("TableMaps");
 
 TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions() = default;
 
@@ -172,17 +181,16 @@ void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString 
     for (const TItemMapItem &item : Items())
         maps.append(QStringList{BoolToCompositeText(item.Selected), item.SourceName, item.DestName}.join(
             FieldSeparator));
-    file.WriteString(section, QStringLiteral("TableMaps"), maps.join(EntrySeparator));
+    file.WriteString(section, TableMapsKey, maps.join(EntrySeparator));
     QStringList fields;
     fields.reserve(m_fieldsMaps.Count());
     for (int i = 0; i < m_fieldsMaps.Count(); ++i)
         fields.append(m_fieldsMaps.Line(i));
-    file.WriteString(section, QStringLiteral("FieldsMaps"), JoinCommaText(fields));
+    file.WriteString(section, FieldsMapsKey, JoinCommaText(fields));
 }
 
 void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    const QString maps =
-        WithFieldSeparators(file.ReadString(section, QStringLiteral("TableMaps"), QString()));
+    const QString maps = WithFieldSeparators(file.ReadString(section, TableMapsKey, QString()));
     if (!maps.isEmpty()) {
         Items().clear();
         for (const QString &entry : maps.split(EntrySeparator, Qt::SkipEmptyParts)) {
@@ -192,12 +200,15 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
         }
     }
     m_fieldsMaps.Clear();
-    const QString text =
-        WithFieldSeparators(file.ReadString(section, QStringLiteral("FieldsMaps"), QString()));
+    const QString text = WithFieldSeparators(file.ReadString(section, FieldsMapsKey, QString()));
     for (const QString &line : SplitCommaText(text)) {
         if (!line.isEmpty())
             m_fieldsMaps.AddLine(line);
     }
+}
+
+TFileKeys TTableItemMapDestColumnOptions::FileKeys() const {
+    return {{TableMapsKey, FieldsMapsKey}, {}};
 }
 
 bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const {
@@ -289,6 +300,12 @@ void TNToNItemMapOptions::SaveToFile(TMyIniFile &file, const QString &section) c
 void TNToNItemMapOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_sourceColumns->LoadFromFile(file, section);
     m_destColumns->LoadFromFile(file, section);
+}
+
+TFileKeys TNToNItemMapOptions::FileKeys() const {
+    TFileKeys keys = m_sourceColumns->FileKeys();
+    keys += m_destColumns->FileKeys();
+    return keys;
 }
 
 bool TNToNItemMapOptions::SameAs(const TDataConvertModel &other) const {

@@ -71,6 +71,7 @@ class TTableItemMapSourceColumnOptions : public TItemMapSourceColumnOptions {
 public:
     void SaveToFile(TMyIniFile &, const QString &) const override {}
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 };
 
@@ -79,6 +80,9 @@ public:
 //! index statements wait until the table's rows are loaded.
 class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions {
 public:
+    //! The key of the pairs.
+    static const QString TableMapsKey;
+
     TTableItemMapDestColumnOptions();
     ~TTableItemMapDestColumnOptions() override;
 
@@ -99,6 +103,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
@@ -135,6 +140,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:

@@ -56,6 +56,12 @@ void TQuerySourceOptions::LoadFromFile(const TMyIniFile &file, const QString &se
     m_queryOptions.LoadFromFile(file, section);
 }
 
+TFileKeys TQuerySourceOptions::FileKeys() const {
+    TFileKeys keys = TSourceOptions::FileKeys();
+    keys += m_queryOptions.FileKeys();
+    return keys;
+}
+
 bool TQuerySourceOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TQuerySourceOptions>(*this, other);
     return o && m_queryOptions.SameAs(o->m_queryOptions) && TSourceOptions::SameAs(other);

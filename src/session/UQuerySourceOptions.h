@@ -24,6 +24,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     QString GetDescription() const override;
 

@@ -39,6 +39,10 @@ void T1ItemSourceSetOptions::LoadFromFile(const TMyIniFile &file, const QString 
     SourceOptions().LoadFromFile(file, section);
 }
 
+TFileKeys T1ItemSourceSetOptions::FileKeys() const {
+    return SourceOptions().FileKeys();
+}
+
 bool T1ItemSourceSetOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = dynamic_cast<const T1ItemSourceSetOptions *>(&other);
     return o && SourceOptions().SameAs(o->SourceOptions());
@@ -64,6 +68,10 @@ void T1ItemDestSetOptions::SaveToFile(TMyIniFile &file, const QString &section) 
 
 void T1ItemDestSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     DestOptions().LoadFromFile(file, section);
+}
+
+TFileKeys T1ItemDestSetOptions::FileKeys() const {
+    return DestOptions().FileKeys();
 }
 
 bool T1ItemDestSetOptions::SameAs(const TDataConvertModel &other) const {

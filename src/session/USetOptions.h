@@ -64,6 +64,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
     QString GetDescription() const override;
@@ -79,6 +80,7 @@ public:
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
     QString GetDescription() const override;

@@ -13,6 +13,8 @@ namespace tessaline {
 namespace {
 
 const QString EntrySeparator = QStringLiteral("|");
+const QString DestFieldsKey = QStringLiteral("DestFields");
+const QString LegacyFieldsKey = QStringLiteral("Fields");
 const QString CrLf = QStringLiteral("\r\n");
 
 //! The separator of a column entry's parts: ";" when the text has one, else the first of the older
@@ -117,7 +119,7 @@ void TTableDestOptions::SaveToFile(TMyIniFile &file, const QString &section) con
         entries.append(QStringList{name, dbTypes.Values(name), ColumnDateFormat(i), ColumnNullText(i)}.join(
             QLatin1Char(';')));
     }
-    file.WriteString(section, QStringLiteral("DestFields"), entries.join(EntrySeparator));
+    file.WriteString(section, DestFieldsKey, entries.join(EntrySeparator));
 }
 
 void TTableDestOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
@@ -125,21 +127,30 @@ void TTableDestOptions::LoadFromFile(const TMyIniFile &file, const QString &sect
     m_tableOptions.LoadFromFile(file, section);
     m_tableOptions.SetSchema(m_schemaOptions.Schema());
     ClearColumns();
-    const QString text =
-        ReadStringOrLegacy(file, section, QStringLiteral("DestFields"), QStringLiteral("Fields"));
+    const QString key =
+        file.ReadString(section, DestFieldsKey, QString()).isEmpty() ? LegacyFieldsKey : DestFieldsKey;
+    const QString text = file.ReadString(section, key, QString());
     if (text.isEmpty())
         return;
     const QChar separator = PartSeparator(text);
     for (const QString &entry : text.split(EntrySeparator)) {
         const QStringList parts = entry.split(separator);
         if (parts.size() < 3)
-            throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
+            throw Exception::Wrap(file.ValueError(section, key, QStringLiteral("cannot be read")).Message(),
+                                  QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
         // Three parts are name, type and NULL text; from four on the third is the date format.
         if (parts.size() == 3)
             AddLoadedColumn({parts.at(0), QString(), parts.at(2)});
         else
             AddLoadedColumn({parts.at(0), parts.at(2), parts.at(3)});
     }
+}
+
+TFileKeys TTableDestOptions::FileKeys() const {
+    TFileKeys keys = m_schemaOptions.FileKeys();
+    keys += m_tableOptions.FileKeys();
+    keys += TFileKeys{{DestFieldsKey}, {LegacyFieldsKey}};
+    return keys;
 }
 
 bool TTableDestOptions::SameAs(const TDataConvertModel &other) const {

@@ -54,6 +54,7 @@ public:
     //! Throws "TTableDestOptions.LoadFromFile, Parse Fields Error." for a column entry of fewer than
     //! three parts.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     //! The base text, the item description, then the structure's field types and database types.
     QString GetDescription() const override;

@@ -14,6 +14,8 @@ namespace tessaline {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString SelectedFieldsKey = QStringLiteral("SelectedFields");
+const QString UnloadFieldsKey = QStringLiteral("UnloadFields");
 
 } // namespace
 
@@ -144,12 +146,15 @@ void TTableSourceOptions::LoadFromFile(const TMyIniFile &file, const QString &se
     TSourceOptions::LoadFromFile(file, section);
     m_schemaOptions.LoadFromFile(file, section);
     m_tableOptions.LoadFromFile(file, section);
+    // A source of many tables names them in its choice; the current one is set from there.
+    if (SetType() == SetType1To1 && m_tableOptions.TableName().trimmed().isEmpty())
+        throw file.MissingKeyError(section, TSourceTableOptions::TableKey);
     m_legacyFields = false;
     if (section.compare(QLatin1String("unload"), Qt::CaseInsensitive) == 0 &&
         SelectedColumnNames().isEmpty()) {
-        QString text = file.ReadString(section, QStringLiteral("SelectedFields"), QString());
+        QString text = file.ReadString(section, SelectedFieldsKey, QString());
         if (text.isEmpty()) {
-            text = file.ReadString(section, QStringLiteral("UnloadFields"), QString());
+            text = file.ReadString(section, UnloadFieldsKey, QString());
             m_legacyFields = !text.isEmpty();
         }
         QStringList names;
@@ -159,6 +164,14 @@ void TTableSourceOptions::LoadFromFile(const TMyIniFile &file, const QString &se
         }
         SetSelectedColumnNames(names);
     }
+}
+
+TFileKeys TTableSourceOptions::FileKeys() const {
+    TFileKeys keys = TSourceOptions::FileKeys();
+    keys += m_schemaOptions.FileKeys();
+    keys += m_tableOptions.FileKeys();
+    keys.LegacyKeys += QStringList{SelectedFieldsKey, UnloadFieldsKey};
+    return keys;
 }
 
 void TTableSourceOptions::AfterLoad() {

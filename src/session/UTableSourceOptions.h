@@ -46,7 +46,9 @@ public:
     QString GetItemDescription() const override { return GetSourceDescription(); }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
+    //! The table must be named when it is the session's only source.
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
+    TFileKeys FileKeys() const override;
     bool SameAs(const TDataConvertModel &other) const override;
     void AfterLoad() override;
     //! The base text, then the structure's field types and database types.

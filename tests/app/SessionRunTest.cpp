@@ -1,5 +1,6 @@
 #include "SessionRunScenarios.h"
 #include "app/UCmdLineProcessor.h"
+#include "base/UStrUtils.h"
 #include "session/ULogonBatchFileCreator.h"
 
 #include <functional>
@@ -205,7 +206,8 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 1"));
 }
 
-// Files that cannot run say why, and nothing is written.
+// Files that cannot run say why, and nothing is written: a session file whose content cannot be read
+// fails as a session (exit code 1), a file that is no session file does not start (exit code 2).
 TEST_F(SessionRun, SessionFilesThatCannotRun) {
     const QString broken =
         m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")), m_folder,
@@ -220,17 +222,321 @@ TEST_F(SessionRun, SessionFilesThatCannotRun) {
     const struct {
         QString file;
         QStringList expected;
+        int exitCode;
     } cases[] = {
         {broken,
          {QStringLiteral("[info]\t") + broken,
-          QStringLiteral("[error]\tTTableDestOptions.LoadFromFile, Parse Fields Error.")}},
+          QStringLiteral("[error]\t") + broken +
+              QStringLiteral(": [Load] DestFields=id;;;|name cannot be read"),
+          QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error.")},
+         ExitItemsFailed},
         {other,
-         {QStringLiteral("[info]\t") + other, QStringLiteral("[error]\tinvalid session file: ") + other}},
+         {QStringLiteral("[info]\t") + other, QStringLiteral("[error]\tinvalid session file: ") + other},
+         ExitCannotRun},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(WithoutKindLines(Run({QStringLiteral("session=") + c.file})),
-                  c.expected + QStringList{QStringLiteral("[info]\tExit code: 2")});
-        EXPECT_EQ(m_exitCode, ExitCannotRun);
+                  c.expected + QStringList{QStringLiteral("[info]\tExit code: %1").arg(c.exitCode)});
+        EXPECT_EQ(m_exitCode, c.exitCode);
         EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")), QStringList{"0"});
+    }
+}
+
+namespace {
+
+//! One slip in a session file: what a hand makes of the file the program saved, and the line the
+//! run then ends with, "<file>" standing for the file's path.
+struct TBrokenFile {
+    const char *name;
+    //! The session types it applies to, by extension.
+    QStringList types;
+    std::function<void(const QString &file)> edit;
+    QString error;
+    QStringList warnings;
+};
+
+void SetKey(const QString &file, const QString &key, const QString &value) {
+    TMyIniFile(file).WriteString(QStringLiteral("Load"), key, value);
+}
+
+//! Gives the key another name and keeps its value.
+void RenameKey(const QString &file, const QString &key, const QString &slip) {
+    TMyIniFile ini(file);
+    const QString value = ini.ReadString(QStringLiteral("Load"), key, QString());
+    ini.DeleteKey(QStringLiteral("Load"), key);
+    ini.WriteString(QStringLiteral("Load"), slip, value);
+}
+
+void RenameSection(const QString &file, const QString &name) {
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray text = ini.readAll();
+    ini.close();
+    text.replace("[Load]", "[" + name.toUtf8() + "]");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text);
+}
+
+QStringList LinesAtLevel(const QStringList &lines, const QString &level) {
+    QStringList found;
+    const QString prefix = QLatin1Char('[') + level + QStringLiteral("]\t");
+    for (const QString &line : lines)
+        if (line.startsWith(prefix))
+            found.append(line.mid(prefix.size()));
+    return found;
+}
+
+} // namespace
+
+// A slip in a session file of any type stops the session before anything is written, with one
+// error line naming the file, the section, the key and the value, and exit code 1.
+TEST_F(SessionRun, BrokenSessionFilesStopBeforeWriting) {
+    const QString all = QStringLiteral("uld ulq ula uls");
+    const QString tables = QStringLiteral("uld ula uls");
+    const QString oneDest = QStringLiteral("uld ulq uls");
+    const std::vector<TBrokenFile> cases = {
+        {"load type word",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "LoadType", "Upsertt"); },
+         "<file>: [Load] LoadType=Upsertt is not a load type (Append, Replace, Update, Upsert, Struct Only, "
+         "or its number)",
+         {}},
+        {"load type number",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "LoadType", "7"); },
+         "<file>: [Load] LoadType=7 is not a load type (Append, Replace, Update, Upsert, Struct Only, or its "
+         "number)",
+         {}},
+        {"misspelt load type",
+         all.split(u' '),
+         [](const QString &f) {
+             RenameKey(f, "LoadType", "LoadTyp");
+             SetKey(f, "LoadTyp", "3");
+         },
+         "<file>: [Load] has no key LoadType; LoadTyp=3 looks like a slip of it",
+         {}},
+        {"errors to allow",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "ErrorsToAllow", "fifty"); },
+         "<file>: [Load] ErrorsToAllow=fifty is not a whole number",
+         {}},
+        {"negative row count",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "SkipRows", "-2"); },
+         "<file>: [Load] SkipRows=-2 is below 0",
+         {}},
+        {"rows type",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "LoadRowsType", "some"); },
+         "<file>: [Load] LoadRowsType=some is not All or Part",
+         {}},
+        {"column number",
+         QStringList{"uld", "ulq"},
+         [](const QString &f) { SetKey(f, "Columns", "1|two"); },
+         "<file>: [Load] Columns=1|two is not a list of column numbers from 1 joined by \"|\"",
+         {}},
+        {"boolean",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "MapColumns", "yes"); },
+         "<file>: [Load] MapColumns=yes is not 1, 0, true or false",
+         {}},
+        {"convert type",
+         all.split(u' '),
+         [](const QString &f) { SetKey(f, "ConvertType", "TableToTabel"); },
+         "<file>: [Load] ConvertType=TableToTabel is not a convert type (TableToTable, QueryToTable, "
+         "TableSetToTableSet, TableSetToTable)",
+         {}},
+        {"misspelt source table",
+         tables.split(u' '),
+         [](const QString &f) { RenameKey(f, "SourceTable", "SourceTabel"); },
+         "<file>: [Load] has no key SourceTable; SourceTabel=<source> looks like a slip of it",
+         {}},
+        {"misspelt dest table",
+         oneDest.split(u' '),
+         [](const QString &f) { RenameKey(f, "DestTable", "DestTabel"); },
+         "<file>: [Load] has no key DestTable; DestTabel=clients looks like a slip of it",
+         {}},
+        {"no query",
+         QStringList{"ulq"},
+         [](const QString &f) { SetKey(f, "Sql", ""); },
+         "<file>: [Load] has no key Sql",
+         {}},
+        {"misspelt section, one table",
+         QStringList{"uld"},
+         [](const QString &f) { RenameSection(f, "Lod"); },
+         "<file>: [Load] has no key SourceTable",
+         {"<file>: [Lod] is no section of a session file; it is ignored", "<file>: [Load] is missing"}},
+        {"misspelt section, query",
+         QStringList{"ulq"},
+         [](const QString &f) { RenameSection(f, "Lod"); },
+         "<file>: [Load] has no key Sql",
+         {"<file>: [Lod] is no section of a session file; it is ignored", "<file>: [Load] is missing"}},
+        {"misspelt section, many tables",
+         QStringList{"ula", "uls"},
+         [](const QString &f) { RenameSection(f, "Lod"); },
+         "<file>: [Load] has no key SelectedItems",
+         {"<file>: [Lod] is no section of a session file; it is ignored", "<file>: [Load] is missing"}},
+    };
+    const auto makers = std::vector<std::pair<QString, std::function<std::unique_ptr<TConvertSession>()>>>{
+        {QStringLiteral("uld"),
+         [this] { return TableToTable(QStringLiteral("customers"), QStringLiteral("clients")); }},
+        {QStringLiteral("ulq"),
+         [this] {
+             return m_files->QueryToTable(QStringLiteral("select id, name from customers"),
+                                          QStringLiteral("clients"), Columns.mid(0, 2));
+         }},
+        {QStringLiteral("ula"),
+         [this] {
+             return TablesToTables({{true, QStringLiteral("orders"), QStringLiteral("orders_copy")},
+                                    {true, QStringLiteral("customers"), QStringLiteral("clients")}},
+                                   {{QStringLiteral("orders"), OrdersFields}});
+         }},
+        {QStringLiteral("uls"),
+         [this] {
+             return m_files->SimilarTablesToTable(
+                 {QStringLiteral("customers_old"), QStringLiteral("customers")}, QStringLiteral("clients"),
+                 Columns);
+         }},
+    };
+    // Rows already there, which a wrong load type would keep, double or delete.
+    m_target->Run(QStringLiteral("insert into clients values (9, 'Kept', NULL);"
+                                 "insert into orders_copy values (99, 1.5);"));
+    const QStringList clients = m_target->Rows(QStringLiteral("select * from clients order by id"));
+    const QStringList orders = m_target->Rows(QStringLiteral("select * from orders_copy order by id"));
+    for (const TBrokenFile &c : cases) {
+        for (const auto &[type, make] : makers) {
+            if (!c.types.contains(type))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " in ." + type.toStdString());
+            const QString file = m_files->Save(*make(), m_folder, QStringLiteral("broken"));
+            const QString source =
+                TMyIniFile(file).ReadString(QStringLiteral("Load"), QStringLiteral("SourceTable"), QString());
+            c.edit(file);
+            const auto filled = [&](QString text) {
+                return text.replace(QStringLiteral("<file>"), file)
+                    .replace(QStringLiteral("<source>"), source);
+            };
+            const QStringList lines = Run({QStringLiteral("session=") + file});
+            EXPECT_EQ(LinesAtLevel(lines, QStringLiteral("error")), QStringList{filled(c.error)})
+                << lines.join(u'\n').toStdString();
+            QStringList warnings;
+            for (const QString &warning : c.warnings)
+                warnings.append(filled(warning));
+            EXPECT_EQ(LinesAtLevel(lines, QStringLiteral("warn")), warnings);
+            EXPECT_EQ(m_exitCode, ExitItemsFailed);
+            EXPECT_FALSE(lines.contains(QStringLiteral("Start Convert"))) << "no item started";
+            EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")), clients);
+            EXPECT_EQ(m_target->Rows(QStringLiteral("select * from orders_copy order by id")), orders);
+            EXPECT_EQ(m_target->Tables(), QStringList({"clients", "orders_copy"}));
+        }
+    }
+}
+
+// The example of the documentation, run as it stands there: its lines replace LoadType in a saved
+// table session, and the run logs exactly the lines shown.
+TEST_F(SessionRun, StrictReadingExampleOfTheDocumentation) {
+    const QString text = QString::fromUtf8(ReadBytes(SourceDir() + QStringLiteral("/docs/session-files.md")));
+    const QString part =
+        TextBefore(TextAfter(text, QStringLiteral("\n## Strict reading\n")), QStringLiteral("\n## "));
+    QStringList keyLines;
+    QStringList logLines;
+    for (const QString &line : part.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("    ")))
+            continue;
+        (line.startsWith(QStringLiteral("    [")) ? logLines : keyLines).append(line.mid(4));
+    }
+    ASSERT_EQ(keyLines.size(), 2);
+    ASSERT_EQ(logLines.size(), 2);
+
+    m_target->Run(QStringLiteral("insert into clients values (9, 'Kept', NULL)"));
+    const QString file = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
+                                       m_folder, QStringLiteral("orders"));
+    TMyIniFile ini(file);
+    ini.DeleteKey(QStringLiteral("Load"), QStringLiteral("LoadType"));
+    for (const QString &line : keyLines)
+        ini.WriteString(QStringLiteral("Load"), line.section(u'=', 0, 0), line.section(u'=', 1));
+    QStringList expected;
+    for (const QString &line : logLines)
+        expected.append(QString(line).replace(QStringLiteral("/jobs/orders.uld"), file));
+
+    const QStringList lines = Run({QStringLiteral("session=") + file});
+    QStringList logged;
+    for (const QString &line : lines)
+        if (line.startsWith(QStringLiteral("[warn]")) || line.startsWith(QStringLiteral("[error]")))
+            logged.append(line);
+    EXPECT_EQ(logged, expected) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_exitCode, ExitItemsFailed);
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients")), QStringList{"9|Kept|<null>"});
+
+    // Without the slip, the unknown key is only a warning and the session runs.
+    ini.DeleteKey(QStringLiteral("Load"), keyLines.first().section(u'=', 0, 0));
+    const QStringList ran = Run({QStringLiteral("session=") + file});
+    EXPECT_EQ(LinesAtLevel(ran, QStringLiteral("warn")),
+              QStringList{TextAfter(expected.first(), QStringLiteral("\t"))});
+    EXPECT_EQ(m_exitCode, 0) << ran.join(u'\n').toStdString();
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")),
+              Customers + QStringList{"9|Kept|<null>"});
+}
+
+// Load types are read as words in any case, in every session type; numbers keep their meaning of
+// the session type (Replace is 1 for one table and 0 in a many-table file).
+TEST_F(SessionRun, LoadTypesAsWordsOrNumbers) {
+    const struct {
+        const char *name;
+        bool manyTables;
+        QString loadType;
+    } cases[] = {
+        {"one table, word", false, QStringLiteral("rePLACE")},
+        {"one table, number", false, QStringLiteral("1")},
+        {"many tables, word", true, QStringLiteral("replace")},
+        {"many tables, older number", true, QStringLiteral("0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        m_target->Run(QStringLiteral("insert into clients values (9, 'Gone', NULL)"));
+        const QString file =
+            c.manyTables
+                ? m_files->Save(
+                      *TablesToTables({{true, QStringLiteral("customers"), QStringLiteral("clients")}},
+                                      {{QStringLiteral("customers"),
+                                        QStringLiteral("-1;id;id;;0|-1;name;name;;0|-1;born;born;;0")}}),
+                      m_folder, QStringLiteral("job"))
+                : m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
+                                m_folder, QStringLiteral("job"));
+        SetKey(file, QStringLiteral("LoadType"), c.loadType);
+        const QStringList lines = Run({QStringLiteral("session=") + file});
+        EXPECT_EQ(m_exitCode, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")), Customers);
+    }
+}
+
+// Selected column names choose the columns on their own when the positions are left out, in the
+// order they are named.
+TEST_F(SessionRun, ColumnNamesAloneChooseTheColumns) {
+    const QString names = QStringLiteral("name|id");
+    const QString fields = QStringLiteral("name;;;|id;;;");
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TConvertSession>()> make;
+    } cases[] = {
+        {"table", [this] { return TableToTable(QStringLiteral("customers"), QStringLiteral("clients")); }},
+        {"query",
+         [this] {
+             return m_files->QueryToTable(QStringLiteral("select * from customers"),
+                                          QStringLiteral("clients"), Columns);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const QString file = m_files->Save(*c.make(), m_folder, QStringLiteral("job"));
+        SetKey(file, QStringLiteral("Columns"), QString());
+        SetKey(file, QStringLiteral("SelectedColumnNames"), names);
+        SetKey(file, QStringLiteral("DestFields"), fields);
+        const QStringList lines = Run({QStringLiteral("session=") + file});
+        EXPECT_EQ(m_exitCode, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")),
+                  QStringList({"1|Ann|<null>", "2|Bob|<null>", "3|Zoë|<null>"}));
     }
 }

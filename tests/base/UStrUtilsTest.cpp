@@ -123,7 +123,7 @@ TEST(StrUtils, NearestTextForgivesSlipsOfTheKeyboardOnly) {
         {"log_file", "logfile"},
         {"pg_sever", "pg_server"},
         {"source_sq", "source_sql"},
-        {"sq", ""},
+        {"sq", "sql"},
         {"colour", ""},
         {"s", ""},
         {"sessions_all", ""},
@@ -153,4 +153,26 @@ TEST(StrUtils, BooleanTexts) {
         EXPECT_EQ(TextToBool(Q(c.text), c.defaultValue), c.expected)
             << c.text << " default " << c.defaultValue;
     }
+}
+
+TEST(StrUtils, NearMissesAreSmallSlipsOfAName) {
+    const struct {
+        const char *name;
+        const char *other;
+        bool nearMiss;
+    } cases[] = {
+        {"LoadTyp", "LoadType", true},
+        {"SourceTabel", "SourceTable", true},
+        {"desttabel", "DestTable", true},
+        {"ErrorToAllw", "ErrorsToAllow", true},
+        {"LoadType", "loadtype", false},
+        {"Comment", "LoadType", false},
+        {"Sq", "Sql", true},
+        {"Sx1", "Sql", false},
+        {"LoadRowsTyp", "LoadRows", false},
+        {"Table", "Tables", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsNearMiss(QLatin1String(c.name), QLatin1String(c.other)), c.nearMiss)
+            << c.name << " " << c.other;
 }

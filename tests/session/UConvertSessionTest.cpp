@@ -112,7 +112,8 @@ TEST_F(ConvertSession, ExampleSectionIsReadAndWrittenKeyForKey) {
 TEST_F(ConvertSession, ColumnsAndMissingErrorBudget) {
     const QString file =
         WriteFile(QStringLiteral("c.uld"), "[Load]\r\nConvertType=TableToTable\r\n"
-                                           "SourceType=Table\r\nDestType=Table\r\nColumns=2|5\r\n");
+                                           "SourceType=Table\r\nDestType=Table\r\nColumns=2|5\r\n"
+                                           "SourceTable=customers\r\nDestTable=clients\r\n");
     const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(file);
     EXPECT_EQ(session->SourceSetOptions().SourceOptions().SelectedColumns(), (QList<int>{1, 4}));
     EXPECT_EQ(session->MiscOptions().ErrorsToAllow(), 50);
@@ -135,15 +136,17 @@ TEST_F(ConvertSession, SecondSaveKeepsTheFirstAsBackup) {
 }
 
 TEST_F(ConvertSession, FileTextWinsOverExtension) {
-    const QString byText = WriteFile(QStringLiteral("t.ulq"), "[Load]\r\nConvertType=TableToTable\r\n"
-                                                              "SourceType=Table\r\nDestType=Table\r\n"
-                                                              "SourceTable=customers\r\n");
+    const QString byText =
+        WriteFile(QStringLiteral("t.ulq"), "[Load]\r\nConvertType=TableToTable\r\n"
+                                           "SourceType=Table\r\nDestType=Table\r\n"
+                                           "SourceTable=customers\r\nDestTable=clients\r\n");
     const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(byText);
     EXPECT_EQ(session->ConvertTypeOptions().ConvertType(), QStringLiteral("TableToTable"));
     EXPECT_NE(dynamic_cast<TTableSourceOptions *>(&session->SourceSetOptions().SourceOptions()), nullptr);
 
-    // Without a known section the extension decides.
-    const QString byExtension = WriteFile(QStringLiteral("e.ulq"), "[Other]\r\nX=1\r\n");
+    // A file that names no type takes its extension's.
+    const QString byExtension =
+        WriteFile(QStringLiteral("e.ulq"), "[Load]\r\nSql=select 1\r\nDestTable=clients\r\n");
     EXPECT_EQ(m_factory.LoadSession(byExtension)->ConvertTypeOptions().ConvertType(),
               QStringLiteral("QueryToTable"));
 }

@@ -36,7 +36,7 @@ TEST_F(TableDestOptions, DestFieldsSeparators) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
         TTableDestOptions options;
-        const TMyIniFile file(Section(QByteArray("DestFields=") + c.Text + "\r\n"));
+        const TMyIniFile file(Section(QByteArray("DestTable=t\r\nDestFields=") + c.Text + "\r\n"));
         options.LoadFromFile(file, QStringLiteral("Load"));
         EXPECT_EQ(options.ColumnNames(), c.Names);
         for (int i = 0; i < options.ColumnCount(); ++i) {
@@ -45,14 +45,14 @@ TEST_F(TableDestOptions, DestFieldsSeparators) {
         }
     }
     TTableDestOptions legacy;
-    legacy.LoadFromFile(TMyIniFile(Section("Fields=X;int;;\r\n")), QStringLiteral("Load"));
+    legacy.LoadFromFile(TMyIniFile(Section("Table=t\r\nFields=X;int;;\r\n")), QStringLiteral("Load"));
     EXPECT_EQ(legacy.ColumnNames(), QStringList{"X"});
 
     TTableDestOptions broken;
-    EXPECT_EQ(ErrorOf([&] {
-                  broken.LoadFromFile(TMyIniFile(Section("DestFields=A;int|B\r\n")), QStringLiteral("Load"));
-              }),
-              QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
+    const TMyIniFile brokenFile(Section("DestTable=t\r\nDestFields=A;int|B\r\n"));
+    EXPECT_EQ(ErrorOf([&] { broken.LoadFromFile(brokenFile, QStringLiteral("Load")); }),
+              brokenFile.FileName() + QStringLiteral(": [Load] DestFields=A;int|B cannot be read\r\n"
+                                                     "TTableDestOptions.LoadFromFile, Parse Fields Error."));
 }
 
 TEST_F(TableDestOptions, LoadTypesInTheFile) {
@@ -88,9 +88,38 @@ TEST_F(TableDestOptions, LoadTypesInTheFile) {
         EXPECT_EQ(loaded.CanConvertData(), true);
         EXPECT_EQ(options.CanConvertData(), QLatin1String(c.LoadType) != QLatin1String("Struct Only"));
     }
-    TTableDestOptions unknown;
-    unknown.LoadFromFile(TMyIniFile(Section("LoadType=7\r\n")), QStringLiteral("Load"));
-    EXPECT_TRUE(unknown.LoadType().isEmpty());
+}
+
+// A file may name the load type in any letter case; a number or a word that names none stops the
+// load, and so does a destination without a table.
+TEST_F(TableDestOptions, LoadTypesAndTableAsWritten) {
+    const struct {
+        const char *Lines;
+        const char *LoadType; // empty: the error follows
+        const char *Error;
+    } cases[] = {
+        {"DestTable=t\r\nLoadType=upsert\r\n", "Upsert", ""},
+        {"DestTable=t\r\nLoadType=STRUCT ONLY\r\n", "Struct Only", ""},
+        {"Table=t\r\nLoadType=\r\n", "Append", ""},
+        {"DestTable=t\r\nLoadType=7\r\n", "",
+         " LoadType=7 is not a load type (Append, Replace, Update, Upsert, Struct Only, or its number)"},
+        {"DestTable=t\r\nLoadType=Upsert1\r\n", "",
+         " LoadType=Upsert1 is not a load type (Append, Replace, Update, Upsert, Struct Only, or its "
+         "number)"},
+        {"DestTable= \r\nLoadType=0\r\n", "", " has no key DestTable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Lines);
+        const TMyIniFile file(Section(c.Lines));
+        TTableDestOptions options;
+        const QString error = ErrorOf([&] { options.LoadFromFile(file, QStringLiteral("Load")); });
+        if (*c.LoadType) {
+            EXPECT_EQ(error, QStringLiteral("no exception"));
+            EXPECT_EQ(options.LoadType(), QLatin1String(c.LoadType));
+        } else {
+            EXPECT_EQ(error, file.FileName() + QStringLiteral(": [Load]") + QLatin1String(c.Error));
+        }
+    }
 }
 
 TEST_F(TableDestOptions, SqlFileTakesTheRowsInPlaceOfTheTable) {
