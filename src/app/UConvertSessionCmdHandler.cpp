@@ -1,6 +1,8 @@
 #include "app/UConvertSessionCmdHandler.h"
 
 #include "base/UException.h"
+#include "base/UStrUtils.h"
+#include "engine/UConvertOptions.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
 #include "session/UConvertSessionObjectFactory.h"
@@ -15,6 +17,8 @@ bool TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QSt
             QStringLiteral("TConvertSessionCmdHandler.RunSession: no session object factory for ") +
             sessionFile);
     const std::unique_ptr<TConvertSession> session = factory->LoadSession(sessionFile);
+    if (!m_validate.isEmpty())
+        session->MiscOptions().SetValidate(TextToBool(m_validate));
     const std::unique_ptr<TLogConvertOutputer> outputer = factory->NewLogOutputer(sessionFile, logFile);
     const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
     executor->SetSession(session.get());

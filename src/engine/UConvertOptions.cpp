@@ -1,7 +1,9 @@
 #include "engine/UConvertOptions.h"
 
+#include "base/UConfigIni.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
 #include "engine/UDataWriter.h"
 #include "engine/UTableStruct.h"
 
@@ -325,17 +327,22 @@ bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const {
 
 void TConvertMiscOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
     file.WriteInteger(section, QStringLiteral("ErrorsToAllow"), m_errorsToAllow);
+    file.WriteBool(section, QStringLiteral("Validate"), m_validate);
     file.WriteString(section, QStringLiteral("LogFile"), m_logFile);
 }
 
 void TConvertMiscOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_errorsToAllow = file.ReadInteger(section, QStringLiteral("ErrorsToAllow"), DefaultErrorsToAllow);
+    // The setting is read only for a file without the key, so that an ordinary run reads no config.ini.
+    const QString validate = file.ReadString(section, QStringLiteral("Validate"), QString());
+    m_validate = validate.isEmpty() ? GetValidateSetting() : TextToBool(validate);
     m_logFile = file.ReadString(section, QStringLiteral("LogFile"), QString());
 }
 
 bool TConvertMiscOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClass<TConvertMiscOptions>(*this, other);
-    return o && m_errorsToAllow == o->m_errorsToAllow && m_logFile == o->m_logFile;
+    return o && m_errorsToAllow == o->m_errorsToAllow && m_validate == o->m_validate &&
+           m_logFile == o->m_logFile;
 }
 
 } // namespace tessaline
