@@ -32,6 +32,8 @@ QString CmdLineHelpText() {
         "  logfile=FILE        the run's log: every message goes there, none to the screen\n"
         "  source_kind=KIND    SQL Server (default), Oracle, SQLite or PostgreSQL\n"
         "  target_kind=KIND    Oracle (default), SQL Server, SQLite or PostgreSQL\n"
+        "  validate=1          count each item's rows in source and target after the load; an item\n"
+        "                      whose counts disagree fails (validate=0 turns a session's check off)\n"
         "\n"
         "Logons (without them, from the SourceDB and TargetDB sections of the session file):\n"
         "  SQL Server   mssql_server= mssql_port= mssql_database= mssql_auth= mssql_username=\n"

@@ -2,6 +2,8 @@
 
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
+#include "engine/UConvertOptions.h"
 #include "log/ULog.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
@@ -33,6 +35,8 @@ bool TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QSt
         TLog::CmdLine().Error(error);
         return false;
     }
+    if (!m_validate.isEmpty())
+        session->MiscOptions().SetValidate(TextToBool(m_validate));
     const std::unique_ptr<TLogConvertOutputer> outputer = factory->NewLogOutputer(sessionFile, logFile);
     const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
     executor->SetSession(session.get());

@@ -17,9 +17,13 @@ public:
     //! (nothing is written); a file that cannot be read at all throws. A failure of the run is
     //! reported by the executor.
     bool RunSession(const QString &sessionFile, const QString &logFile);
+    //! The command line's "validate" value: when not empty, it decides for every item of the session
+    //! whether its rows are counted, whatever the session file and config.ini say.
+    void SetValidate(const QString &value) { m_validate = value; }
 
 private:
     TSessionObjectFactory *m_factory;
+    QString m_validate;
 };
 
 } // namespace tessaline

@@ -159,6 +159,7 @@ void TDBConvertCmdLineProcessor::RunSessionFile() {
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
+    handler.SetValidate(Args().Value(QStringLiteral("validate")));
     if (!handler.RunSession(m_sessionFile, LogFile()))
         Fail(ExitItemsFailed);
 }

@@ -36,4 +36,9 @@ QString GetDefaultFieldType() {
     return ReadConfigString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString());
 }
 
+bool GetValidateSetting() {
+    return TMyIniFile(GetConfigIniFileName())
+        .ReadBool(QStringLiteral("Convert"), QStringLiteral("Validate"), false);
+}
+
 } // namespace tessaline

@@ -21,4 +21,8 @@ int GetReadBufferSetting();
 //! unless set.
 QString GetDefaultFieldType();
 
+//! "Convert"/"Validate": whether items count their rows after the load when their session does not
+//! say; false unless set.
+bool GetValidateSetting();
+
 } // namespace tessaline

@@ -44,6 +44,7 @@ void TBadFileCreator::Init(TDataReader *reader) {
 
 void TBadFileCreator::StartCreate() {
     m_hasRows = false;
+    m_rejectedRows = 0;
 }
 
 void TBadFileCreator::OpenWriter() {
@@ -82,6 +83,7 @@ void TBadFileCreator::WriteCurrentRow() {
         for (int i = 0; i < m_fieldCount; ++i)
             values.append(m_reader->GetValue(i));
     } catch (const std::exception &e) {
+        ++m_rejectedRows;
         LogSwallowed("Write bad file error: ", e);
         return;
     }
@@ -89,6 +91,7 @@ void TBadFileCreator::WriteCurrentRow() {
 }
 
 void TBadFileCreator::WriteRow(const QStringList &values) {
+    ++m_rejectedRows;
     if (!EnsureOpen())
         return;
     try {
@@ -105,6 +108,7 @@ void TBadFileCreator::WriteRow(const QStringList &values) {
 void TBadFileCreator::AppendText(const QString &text) {
     // Through the open file, so that the text keeps its place among the rejected rows and an
     // older file of the same name is moved aside rather than appended to.
+    ++m_rejectedRows;
     if (!EnsureOpen())
         return;
     try {

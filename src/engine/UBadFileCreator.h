@@ -37,6 +37,8 @@ public:
     //! Where the rows go; after the first rejected row, where they went.
     const QString &FileName() const { return m_fileName; }
     bool HasRows() const { return m_hasRows; }
+    //! Rows rejected since StartCreate, also those the file could not take.
+    int RejectedRows() const { return m_rejectedRows; }
 
 private:
     //! False when the file could not be made (already logged).
@@ -49,6 +51,7 @@ private:
     int m_fieldCount = 0;
     bool m_isOpen = false;
     bool m_hasRows = false;
+    int m_rejectedRows = 0;
 };
 
 } // namespace tessaline

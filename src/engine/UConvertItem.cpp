@@ -107,6 +107,10 @@ int TConvertItem::GetErrorsToAllow() const {
     return m_miscOptions ? m_miscOptions->ErrorsToAllow() : TConvertMiscOptions::DefaultErrorsToAllow;
 }
 
+bool TConvertItem::Validates() const {
+    return m_miscOptions && m_miscOptions->Validate();
+}
+
 bool TConvertItem::CanConvertData() const {
     return m_destOptions->CanConvertData();
 }

@@ -53,6 +53,8 @@ public:
     //! Limits the reader to the rows the rows select options ask for.
     void ConfigDataReaderWithConvertRowsSelectOptions();
     int GetErrorsToAllow() const;
+    //! The item's rows are counted at both ends and compared.
+    bool Validates() const;
     bool CanConvertData() const;
 
     //! The writer's BeforeWork belongs to this item: it has its own destination or is the first of

@@ -1,7 +1,9 @@
 #include "engine/UConvertOptions.h"
 
+#include "base/UConfigIni.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
 #include "engine/UDataWriter.h"
 #include "engine/UTableStruct.h"
 
@@ -26,6 +28,7 @@ const QString LoadRowsTypeKey = QStringLiteral("LoadRowsType");
 const QString LoadRowsKey = QStringLiteral("LoadRows");
 const QString SkipRowsKey = QStringLiteral("SkipRows");
 const QString ErrorsToAllowKey = QStringLiteral("ErrorsToAllow");
+const QString ValidateKey = QStringLiteral("Validate");
 const QString LogFileKey = QStringLiteral("LogFile");
 
 template <class T> const T *SameClass(const TDataConvertModel &self, const TDataConvertModel &other) {
@@ -361,21 +364,27 @@ bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel &other) const {
 
 void TConvertMiscOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
     file.WriteInteger(section, ErrorsToAllowKey, m_errorsToAllow);
+    file.WriteBool(section, ValidateKey, m_validate);
     file.WriteString(section, LogFileKey, m_logFile);
 }
 
 void TConvertMiscOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_errorsToAllow = file.ReadCheckedInteger(section, ErrorsToAllowKey, DefaultErrorsToAllow, 0);
+    // The setting is read only for a file without the key, so that an ordinary run reads no config.ini.
+    m_validate = file.ReadString(section, ValidateKey, QString()).trimmed().isEmpty()
+                     ? GetValidateSetting()
+                     : file.ReadCheckedBool(section, ValidateKey, false);
     m_logFile = file.ReadString(section, LogFileKey, QString());
 }
 
 TFileKeys TConvertMiscOptions::FileKeys() const {
-    return {{ErrorsToAllowKey, LogFileKey}, {}};
+    return {{ErrorsToAllowKey, ValidateKey, LogFileKey}, {}};
 }
 
 bool TConvertMiscOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClass<TConvertMiscOptions>(*this, other);
-    return o && m_errorsToAllow == o->m_errorsToAllow && m_logFile == o->m_logFile;
+    return o && m_errorsToAllow == o->m_errorsToAllow && m_validate == o->m_validate &&
+           m_logFile == o->m_logFile;
 }
 
 } // namespace tessaline

@@ -273,7 +273,8 @@ private:
     int m_skipRows = 0;
 };
 
-//! The error budget of one item and the log file chosen in the wizard.
+//! The error budget of one item, whether items are checked by counting their rows, and the log file
+//! chosen in the wizard.
 class TConvertMiscOptions : public TDataConvertModel {
 public:
     static constexpr int DefaultErrorsToAllow = 50;
@@ -281,6 +282,10 @@ public:
     //! 0 allows any number.
     int ErrorsToAllow() const { return m_errorsToAllow; }
     void SetErrorsToAllow(int count) { m_errorsToAllow = count; }
+    //! After each item the rows of its source window and the rows it added to the target are counted
+    //! and compared ("Validate"; config.ini [Convert] "Validate" when the session does not say).
+    bool Validate() const { return m_validate; }
+    void SetValidate(bool on) { m_validate = on; }
     const QString &LogFile() const { return m_logFile; }
     void SetLogFile(const QString &fileName) { m_logFile = fileName; }
 
@@ -291,6 +296,7 @@ public:
 
 private:
     int m_errorsToAllow = DefaultErrorsToAllow;
+    bool m_validate = false;
     QString m_logFile;
 };
 

@@ -187,6 +187,19 @@ void TUniDBWriter::Flush() {
         m_executor->Flush();
 }
 
+qint64 TUniDBWriter::CountRows() {
+    const QString loadType = GetLoadType().toLower();
+    if (loadType == QLatin1String("update") || loadType == QLatin1String("upsert"))
+        return -1;
+    if (!Connection())
+        throw Exception(QStringLiteral("TUniDBWriter.CountRows: no connection"));
+    TUniQuery query(Connection());
+    query.SetParamCheck(false);
+    query.SetSQL(QStringLiteral("select count(*) from ") + m_sqlCreator.GetQualifiedTableName());
+    query.Open();
+    return query.Fields(0).AsLargeInt();
+}
+
 void TUniDBWriter::AfterWork() {
     if (!m_executor) {
         if (!m_skip)

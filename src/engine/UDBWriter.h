@@ -64,6 +64,9 @@ public:
     QString GetDesc() const override;
     int PendingRowCount() const override;
     void Flush() override;
+    //! The table's rows through the writer's connection, so that rows not yet committed count; -1
+    //! for Update and Upsert.
+    qint64 CountRows() override;
 
     //! WriteMode from config.ini [DBWrite] "WriteMode", "one_by_one" unless set.
     virtual void ChooseWriteMode();

@@ -66,6 +66,9 @@ public:
     //! types say nothing of the layout of its date texts.
     virtual bool SamplesTableSources() const { return false; }
     virtual void ReadSourceSample(const TSampleRows &) {}
+    //! The rows the destination holds now, counted to check a load by the rows it added; -1 where a
+    //! count cannot tell what a load did (a file, rows changed in place).
+    virtual qint64 CountRows() { return -1; }
 
     //! "DataWriter class " + class name + CR LF + " Desc: " + GetDesc.
     QString GetDebugText() const;

@@ -147,11 +147,18 @@ void TGridDataConverter::Init() {
 void TGridDataConverter::StartConvert() {
     TIterativeConverter::StartConvert();
     m_pendingRows.clear();
+    m_rowCounts = TRowCounts();
+    m_sourceRows = Status().TotalRows();
+    m_targetRowsBefore = -1;
     try {
         if (m_item->OwnsWriterStart()) {
             Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
             m_writer->BeforeWork();
         }
+        // Counted after the writer emptied a table it replaces: the item is judged by the rows it adds,
+        // also where several items load one table.
+        if (m_item->Validates())
+            m_targetRowsBefore = m_writer->CountRows();
         // A database writer chooses its strategy in BeforeWork.
         m_batchMode = m_writer->IsBatchMode();
         Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
@@ -167,8 +174,17 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::EndConvert() {
-    if (!FlushWriter())
-        return;
+    if (FlushWriter() && FinishWriter()) {
+        Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+        if (m_badFileCreator->HasRows())
+            AddException(Exception(QStringLiteral("Please see the Bad File: ") +
+                                   m_badFileCreator->FileName() + QStringLiteral(".")));
+        TIterativeConverter::EndConvert();
+    }
+    CountLoadedRows();
+}
+
+bool TGridDataConverter::FinishWriter() {
     try {
         if (m_item->OwnsWriterEnd()) {
             Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
@@ -176,13 +192,19 @@ void TGridDataConverter::EndConvert() {
         }
     } catch (const std::exception &e) {
         AddException(e);
-        return;
+        return false;
     }
-    Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
-    if (m_badFileCreator->HasRows())
-        AddException(Exception(QStringLiteral("Please see the Bad File: ") + m_badFileCreator->FileName() +
-                               QStringLiteral(".")));
-    TIterativeConverter::EndConvert();
+    return true;
+}
+
+void TGridDataConverter::CountLoadedRows() {
+    if (m_targetRowsBefore < 0)
+        return;
+    m_rowCounts.Counted = true;
+    // A source that could not be counted is judged by the rows the loop read from it.
+    m_rowCounts.Source = m_sourceRows >= 0 ? m_sourceRows : LoopCount();
+    m_rowCounts.Target = m_writer->CountRows() - m_targetRowsBefore;
+    m_rowCounts.Rejected = m_badFileCreator->RejectedRows();
 }
 
 bool TGridDataConverter::FlushWriter() {

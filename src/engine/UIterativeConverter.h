@@ -82,6 +82,18 @@ private:
     QString m_currentStep;
 };
 
+//! The counts that check one item's load: the rows of its source window, the rows it added to the
+//! destination and the rows it rejected into the bad-rows file.
+struct TRowCounts {
+    //! The item asked for the check and its writer could count.
+    bool Counted = false;
+    qint64 Source = 0;
+    qint64 Target = 0;
+    qint64 Rejected = 0;
+    //! Source rows neither in the target nor rejected; negative when the target gained more.
+    qint64 Missing() const { return Source - Rejected - Target; }
+};
+
 //! The row loop of one conversion item: each row moves value by value from the item's reader to
 //! its writer. A row that cannot be read, set or written is counted and, when it was read, goes to
 //! the bad-rows file; the loop goes on. Batch writers give the same outcome as writers that write
@@ -94,6 +106,8 @@ public:
     TConvertItem *Item() const { return m_item; }
     //! Not owned.
     void SetItem(TConvertItem *item) { m_item = item; }
+    //! The last item's counts, taken when its options ask for them (TConvertItem::Validates).
+    const TRowCounts &RowCounts() const { return m_rowCounts; }
 
 protected:
     void Init() override;
@@ -121,6 +135,10 @@ private:
     bool FlushWriter();
     //! Keeps the positions of the rows the batch writer still holds.
     void TrimPendingRows();
+    //! Runs the writer's AfterWork when the item owns it; false when it failed.
+    bool FinishWriter();
+    //! Fills the row counts of a load whose destination was counted before its first row.
+    void CountLoadedRows();
 
     TConvertItem *m_item = nullptr;
     int m_fieldCount = 0;
@@ -132,6 +150,11 @@ private:
     int m_positionOffset = 0;
     //! Source indexes of the rows handed to a batch writer and not yet sent, in order of Write.
     std::deque<int> m_pendingRows;
+    TRowCounts m_rowCounts;
+    //! The reader's count of its rows at the start; -1 when it had none.
+    qint64 m_sourceRows = -1;
+    //! The destination's rows before the item's first row; -1 when not counted.
+    qint64 m_targetRowsBefore = -1;
 };
 
 } // namespace tessaline

@@ -37,6 +37,10 @@ void TCreateDestTableCommand::CreateIndexes() {
     m_creator->CreateIndexes();
 }
 
+void TCreateDestTableCommand::MoveIdentityCounters() {
+    m_creator->MoveIdentityCounters();
+}
+
 QString TCreateDestTableCommand::CreateFromFieldTypes(const QString &schema, const QString &table,
                                                       const QStringList &list) {
     auto info = std::make_unique<TTableInfo>();

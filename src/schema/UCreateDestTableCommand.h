@@ -14,7 +14,8 @@ class TTableInfo;
 
 //! Creates missing destination tables without the create-table dialog: from a source table's
 //! description or from a list of column types. The indexes of a table made from a source wait for
-//! CreateIndexes, so that they are built once over the loaded rows. Main thread only.
+//! CreateIndexes, so that they are built once over the loaded rows, and its identity counters for
+//! MoveIdentityCounters, so that they start past the loaded keys. Main thread only.
 class TCreateDestTableCommand {
 public:
     //! The destination side (not owned): its kind's table creator runs on its SQL executor.
@@ -31,6 +32,8 @@ public:
                              const QString &destKind, const QString &sourceTable);
     //! Runs the index statements of the last table built.
     void CreateIndexes();
+    //! Moves the identity counters of the last table built past the keys it holds.
+    void MoveIdentityCounters();
     //! Creates a table of the columns "name=type" (a bare name takes the default type) with its
     //! names normalised for the kind; returns the table's name.
     QString CreateFromFieldTypes(const QString &schema, const QString &table, const QStringList &list);

@@ -133,6 +133,7 @@ void TTableCreator::BuildStatements() {
     }
 
     const QStringList names = StatementFieldNames();
+    IdentitySQLs.clear();
     QString sql = QStringLiteral("create table ") + GetQualifiedTableName() + QStringLiteral(" (") + CrLf;
     QString primaryKeys;
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -151,8 +152,14 @@ void TTableCreator::BuildStatements() {
             sql += GetDefaultClause();
         if (m_field.NotNull)
             sql += QStringLiteral(" not null ");
-        if (m_field.Identity)
-            sql += GetIdentityClause();
+        if (m_field.Identity) {
+            const QString clause = GetIdentityClause();
+            sql += clause;
+            // A column the kind makes no identity column of has no counter to move.
+            const QString counter = clause.isEmpty() ? QString() : GetIdentityCounterSQL();
+            if (!counter.isEmpty())
+                IdentitySQLs << counter;
+        }
         sql += QLatin1Char(',') + CrLf;
         if (m_field.PrimaryKey)
             primaryKeys += quoted + QLatin1Char(',');
@@ -209,6 +216,11 @@ bool TTableCreator::CreateTable() {
 
 void TTableCreator::CreateIndexes() {
     for (const QString &sql : IndexSQLs)
+        Executor().Execute(sql);
+}
+
+void TTableCreator::MoveIdentityCounters() {
+    for (const QString &sql : IdentitySQLs)
         Executor().Execute(sql);
 }
 

@@ -26,6 +26,9 @@ public:
     QString CreateTableSQL;
     //! The last CREATE INDEX statements built.
     QStringList IndexSQLs;
+    //! The statements of the last build that move the counters of its identity columns past the keys
+    //! loaded (MoveIdentityCounters).
+    QStringList IdentitySQLs;
     //! The column type used when a column has none.
     QString DefaultFieldType;
     //! The column types offered to the user.
@@ -41,6 +44,10 @@ public:
     virtual QString GetColumnTypeText(const QString &type) const { return type; }
     virtual QString GetDefaultClause() const = 0;
     virtual QString GetIdentityClause() const = 0;
+    //! The statement that moves the counter of the current column, written with the identity clause,
+    //! past the highest value the table holds (the first value when it holds none); empty where the
+    //! kind's counter follows the rows by itself.
+    virtual QString GetIdentityCounterSQL() const { return QString(); }
     //! Text after the closing parenthesis of CREATE TABLE.
     virtual QString GetTableOptions() const { return QString(); }
     //! False where index names are unique per schema, so the table name is appended to them.
@@ -60,13 +67,16 @@ public:
     TTableInfo *TableInfo() const { return m_tableInfo; }
     const TDBHelper &DBHelper() const { return *m_dbHelper; }
 
-    //! Builds CreateTableSQL and IndexSQLs from the description. The description's NotNulls are
-    //! replaced by the primary-key and single-column unique index markers.
+    //! Builds CreateTableSQL, IndexSQLs and IdentitySQLs from the description. The description's
+    //! NotNulls are replaced by the primary-key and single-column unique index markers.
     void BuildStatements();
     //! Builds and runs CREATE TABLE only; the index statements wait for CreateIndexes.
     bool CreateTable();
     //! Runs every statement of IndexSQLs.
     void CreateIndexes();
+    //! Runs every statement of IdentitySQLs: a load that writes the keys itself leaves the counters
+    //! where they were, and the next row inserted without a key would get a key already taken.
+    void MoveIdentityCounters();
     //! Builds and runs CREATE TABLE and, when it succeeded, every index statement.
     bool CreateTableAndIndexes();
     //! CreateTableSQL, CR LF and the index statements joined by CR LF.

@@ -150,7 +150,10 @@ void TConvertSessionExecutor::ConvertAll() {
         const TConvertStatus &status = m_converter->Status();
         m_totalRecords += status.ConvertedRows();
         QString itemStatus = Success;
-        if (m_converter->IsStopped() || status.ErrorCount() > 0) {
+        if (m_convertSession->CanConvertData() && !ReportRowCounts()) {
+            itemStatus = Failed;
+            failedItems.append(itemName);
+        } else if (m_converter->IsStopped() || status.ErrorCount() > 0) {
             itemStatus = Partly;
             failedItems.append(itemName);
         } else {
@@ -194,6 +197,31 @@ void TConvertSessionExecutor::ReportItemException(const QString &place, const QS
     }
     SetItemStatus(Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
+}
+
+bool TConvertSessionExecutor::ReportRowCounts() {
+    if (!m_convertSession->ConvertItem().Validates())
+        return true;
+    const QString prefix = QStringLiteral("Validate: ") + m_convertSession->GetItemDestName();
+    const TRowCounts &counts = m_converter->RowCounts();
+    if (!counts.Counted) {
+        Say(prefix + QStringLiteral(" not counted"));
+        return true;
+    }
+    QString line = prefix + QStringLiteral(" source ") + QString::number(counts.Source) +
+                   QStringLiteral(", target ") + QString::number(counts.Target);
+    if (counts.Rejected > 0)
+        line += QStringLiteral(", rejected ") + QString::number(counts.Rejected);
+    const qint64 missing = counts.Missing();
+    if (missing == 0) {
+        Say(line);
+        return true;
+    }
+    line += missing > 0 ? QStringLiteral(", %1 rows missing").arg(missing)
+                        : QStringLiteral(", %1 rows more than the source").arg(-missing);
+    Say(line);
+    TLog::Global().Error(line);
+    return false;
 }
 
 void TConvertSessionExecutor::SetItemStatus(const QString &status) {

@@ -62,6 +62,8 @@ private:
     void Say(const QString &text, TLogLevel level = TLogLevel::Info);
     void ReportItemException(const QString &place, const QString &message);
     void SetItemStatus(const QString &status);
+    //! Says the loaded item's row counts when its options ask for them; false when they disagree.
+    bool ReportRowCounts();
 
     TConvertSession *m_convertSession = nullptr;
     std::unique_ptr<TGridDataConverter> m_converter;

@@ -101,7 +101,7 @@ QString TTableItemMapDestColumnOptions::CreateDestTableIfMissing(const QString &
                                                                  const QString &destSchema,
                                                                  const QString &destTable) {
     m_created = false;
-    m_indexesPending = false;
+    m_finishPending = false;
     TDBObjectFactory *dest = DestDBFactory();
     TDBObjectFactory *source = SourceDBFactory();
     if (!dest || !source)
@@ -114,7 +114,7 @@ QString TTableItemMapDestColumnOptions::CreateDestTableIfMissing(const QString &
         m_command = std::make_unique<TCreateDestTableCommand>(dest);
     const QString created = m_command->CreateFromSource(source->GetDBType(), sourceSchema, destTable,
                                                         destSchema, dest->GetDBType(), sourceTable);
-    m_indexesPending = true;
+    m_finishPending = true;
     return created;
 }
 
@@ -166,12 +166,13 @@ void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TS
     source.SetSelectedColumnNames(names);
 }
 
-void TTableItemMapDestColumnOptions::CreateHeldBackIndexes() {
+void TTableItemMapDestColumnOptions::FinishCreatedTable() {
     // Only the table made for this item has statements waiting; a table that existed keeps its
-    // indexes, and a previous item's statements ran after that item.
-    if (!m_created || !m_indexesPending || !m_command)
+    // indexes and counters, and a previous item's statements ran after that item.
+    if (!m_created || !m_finishPending || !m_command)
         return;
-    m_indexesPending = false;
+    m_finishPending = false;
+    m_command->MoveIdentityCounters();
     m_command->CreateIndexes();
 }
 
@@ -289,7 +290,7 @@ void TNToNItemMapOptions::SelectItem(int index) {
 }
 
 void TNToNItemMapOptions::AfterConvertOne(int) {
-    TableDestColumns().CreateHeldBackIndexes();
+    TableDestColumns().FinishCreatedTable();
 }
 
 void TNToNItemMapOptions::SaveToFile(TMyIniFile &file, const QString &section) const {

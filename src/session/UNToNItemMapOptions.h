@@ -77,7 +77,7 @@ public:
 
 //! Destination tables of a many-to-many session: the pairs ("TableMaps"), the fields map of every
 //! source table ("FieldsMaps"), and the creation of destination tables that do not exist yet, whose
-//! index statements wait until the table's rows are loaded.
+//! index and identity counter statements wait until the table's rows are loaded.
 class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions {
 public:
     //! The key of the pairs.
@@ -98,8 +98,9 @@ public:
                                      const QString &destSchema, const QString &destTable);
     //! Pairs the columns of source and destination for the item of the source table.
     void ApplyColumns(const QString &sourceTable, TSourceOptions &source, TTableDestOptions &dest);
-    //! Runs the index statements held back for the table created for the current item, once.
-    void CreateHeldBackIndexes();
+    //! Runs the statements held back for the table created for the current item, once its rows are
+    //! loaded: the identity counters move past the loaded keys, then the indexes are built.
+    void FinishCreatedTable();
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
@@ -110,7 +111,7 @@ private:
     TNameValueList m_fieldsMaps{TNameCase::Insensitive};
     std::unique_ptr<TCreateDestTableCommand> m_command;
     bool m_created = false;
-    bool m_indexesPending = false;
+    bool m_finishPending = false;
 };
 
 //! Many source tables into as many destination tables: the list of pairs, of which the selected

@@ -286,6 +286,57 @@ QStringList LinesAtLevel(const QStringList &lines, const QString &level) {
     return found;
 }
 
+//! The indented example block of the documentation file that holds the text, without its indent.
+QString DocExample(const QString &doc, const QString &text) {
+    const QStringList lines =
+        QString::fromUtf8(ReadBytes(SourceDir() + QStringLiteral("/docs/") + doc)).split(u'\n');
+    const auto inBlock = [&](qsizetype i) {
+        return i >= 0 && i < lines.size() && lines.at(i).startsWith(QStringLiteral("    "));
+    };
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        if (!inBlock(at) || !lines.at(at).contains(text))
+            continue;
+        qsizetype first = at;
+        while (inBlock(first - 1))
+            --first;
+        QStringList block;
+        for (qsizetype i = first; inBlock(i); ++i)
+            block.append(lines.at(i).mid(4));
+        return block.join(u'\n');
+    }
+    ADD_FAILURE() << doc.toStdString() << " has no example with " << text.toStdString();
+    return QString();
+}
+
+//! The table "numbers": ids 1 to 25, named "n1" and so on; with gaps every seventh name is NULL.
+void FillNumbers(TRunDB &db, bool gaps) {
+    db.Run(QStringLiteral("create table numbers (id integer, name varchar(20));"
+                          "insert into numbers with recursive n(i) as (select 1 union all select i + 1 "
+                          "from n where i < 25) select i, case when %1 and i % 7 = 0 then null "
+                          "else 'n' || i end from n")
+               .arg(gaps ? 1 : 0));
+}
+
+//! A trigger that drops every tenth row inserted into the table without an error.
+void DropEveryTenthRow(TRunDB &db, const QString &table) {
+    // One statement: the script splitter would cut the trigger's body at its ";".
+    TUniQuery trigger(db.Factory().GetConnection());
+    trigger.SetParamCheck(false);
+    trigger.SetSQL(QStringLiteral("create trigger drop_tenth_%1 before insert on %1 "
+                                  "when new.id % 10 = 0 begin select raise(ignore); end")
+                       .arg(table));
+    trigger.Execute();
+}
+
+//! The "Validate: " lines of a run.
+QStringList ValidateLines(const QStringList &lines) {
+    QStringList found;
+    for (const QString &line : InfoLines(lines))
+        if (line.startsWith(QStringLiteral("Validate: ")))
+            found.append(line);
+    return found;
+}
+
 } // namespace
 
 // A slip in a session file of any type stops the session before anything is written, with one
@@ -539,4 +590,123 @@ TEST_F(SessionRun, ColumnNamesAloneChooseTheColumns) {
         EXPECT_EQ(m_target->Rows(QStringLiteral("select * from clients order by id")),
                   QStringList({"1|Ann|<null>", "2|Bob|<null>", "3|Zoë|<null>"}));
     }
+}
+
+// Counting the rows of each item catches a target that loses rows without an error: a trigger drops
+// every tenth row. Rows rejected into the bad-rows file are accounted for; an item short of rows fails.
+// The check is asked for by the command line, the session file or config.ini, in that order.
+TEST_F(SessionRun, ValidationCountsTheRowsOfEachItem) {
+    const auto prepare = [this] {
+        Fresh();
+        // The strict copy rejects the rows without a name.
+        FillNumbers(*m_source, true);
+        m_target->Run(QStringLiteral("create table numbers_copy (id integer, name varchar(20));"
+                                     "create table numbers_strict (id integer, name varchar(20) not null);"
+                                     "create table numbers_kept (id integer, name varchar(20));"
+                                     "insert into numbers_kept values (101, 'old');"
+                                     "insert into numbers_kept values (102, 'old')"));
+        DropEveryTenthRow(*m_target, QStringLiteral("numbers_copy"));
+        DropEveryTenthRow(*m_target, QStringLiteral("numbers_strict"));
+    };
+    const QStringList numbers{QStringLiteral("id"), QStringLiteral("name")};
+    const QString configExample = DocExample(QStringLiteral("config-ini.md"), QStringLiteral("[Convert]"));
+    EXPECT_EQ(configExample, QStringLiteral("[Convert]\nValidate=1"));
+    struct TCase {
+        const char *name;
+        QString dest;
+        QString loadType;
+        QStringList arguments;
+        int sessionKey; // -1: not written
+        QString config;
+        QStringList expected;
+        int exitCode;
+        int skipRows = -1; // a row window of 12 rows after these
+    };
+    const QString validate = QStringLiteral("validate=1");
+    const QString off = QStringLiteral("validate=0");
+    const QString batches = QStringLiteral("[DBWrite]\nWriteMode=batch_operate");
+    const QString &append = TDestTableOptions::Append;
+    // clang-format off
+    const TCase cases[] = {
+        {"lost rows, asked on the command line", "numbers_copy", append, {validate}, -1, {},
+         {"Validate: numbers_copy source 25, target 23, 2 rows missing"}, ExitItemsFailed},
+        {"an append counts the rows it adds", "numbers_kept", append, {}, 1, {},
+         {"Validate: numbers_kept source 25, target 25"}, 0},
+        {"a replace counts the table", "numbers_kept", TDestTableOptions::Replace, {}, -1, configExample,
+         {"Validate: numbers_kept source 25, target 25"}, 0},
+        {"the session file says more than config.ini", "numbers_copy", append, {}, 0, configExample, {}, 0},
+        {"the command line says more than the session file", "numbers_copy", append, {off}, 1, {}, {}, 0},
+        {"the row window is the source", "numbers_copy", append, {validate}, -1, {},
+         {"Validate: numbers_copy source 12, target 11, 1 rows missing"}, ExitItemsFailed, 5},
+        {"rejected rows are no missing rows", "numbers_strict", append, {validate}, -1, {},
+         {"Validate: numbers_strict source 25, target 20, rejected 3, 2 rows missing"}, ExitItemsFailed},
+        {"rejected rows in batches", "numbers_strict", append, {validate}, -1, batches,
+         {"Validate: numbers_strict source 25, target 20, rejected 3, 2 rows missing"}, ExitItemsFailed},
+        // Rows changed in place say nothing by their count.
+        {"an update is not counted", "numbers_kept", TDestTableOptions::Update, {validate}, -1, {},
+         {"Validate: numbers_kept not counted"}, 0},
+    };
+    // clang-format on
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        QFile::remove(GetConfigIniFileName());
+        if (!c.config.isEmpty())
+            WriteConfig(c.config);
+        auto session = m_files->TableToTable(QStringLiteral("numbers"), c.dest, numbers);
+        auto &dest = dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions());
+        dest.SetLoadType(c.loadType);
+        dest.SetUpdateKey(QStringLiteral("id"));
+        if (c.skipRows >= 0) {
+            session->RowsSelectOptions().SetLoadRowsType(QStringLiteral("Part"));
+            session->RowsSelectOptions().SetSkipRows(c.skipRows);
+            session->RowsSelectOptions().SetLoadRows(12);
+        }
+        session->MiscOptions().SetValidate(c.sessionKey == 1);
+        const QString file = m_files->Save(*session, m_folder, QStringLiteral("numbers"));
+        if (c.sessionKey < 0)
+            TMyIniFile(file).DeleteKey(QStringLiteral("Load"), QStringLiteral("Validate"));
+        if (c.sessionKey == 1) {
+            EXPECT_TRUE(
+                QString::fromUtf8(ReadBytes(file))
+                    .contains(DocExample(QStringLiteral("session-files.md"), QStringLiteral("Validate=1"))
+                                  .replace(u'\n', QStringLiteral("\r\n"))));
+        }
+        const QStringList lines = Run(QStringList{QStringLiteral("session=") + file} + c.arguments);
+        EXPECT_EQ(ValidateLines(lines), c.expected) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(m_exitCode, c.exitCode);
+    }
+    QFile::remove(GetConfigIniFileName());
+}
+
+// In a run of many items the one short of rows fails and the others succeed; a table the run
+// creates is counted too.
+TEST_F(SessionRun, ValidationFailsOnlyTheItemShortOfRows) {
+    FillNumbers(*m_source, false);
+    m_target->Run(QStringLiteral("create table numbers_copy (id integer, name varchar(20))"));
+    DropEveryTenthRow(*m_target, QStringLiteral("numbers_copy"));
+    const QString file = m_files->Save(
+        *TablesToTables({{true, QStringLiteral("customers"), TItemMapItem::ToBeCreated},
+                         {true, QStringLiteral("numbers"), QStringLiteral("numbers_copy")}},
+                        {{QStringLiteral("numbers"), QStringLiteral("-1;id;id;;0|-1;name;name;;0")}}),
+        m_folder, QStringLiteral("numbers"));
+    // The example of the command-line documentation, its folder this test's.
+    QStringList arguments = DocExample(QStringLiteral("command-line.md"), QStringLiteral("validate=1"))
+                                .replace(QStringLiteral("/jobs"), m_folder)
+                                .split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.takeFirst(), QStringLiteral("tessaline"));
+    for (const QString &argument : arguments)
+        if (argument.startsWith(QStringLiteral("logfile=")))
+            m_log = argument.mid(8);
+    ASSERT_TRUE(arguments.contains(QStringLiteral("session=") + file)) << arguments.join(u' ').toStdString();
+    const QStringList lines = Run(arguments);
+    const QString example = DocExample(QStringLiteral("command-line.md"), QStringLiteral("Validate: "));
+    EXPECT_EQ(ValidateLines(lines), example.split(u'\n')) << lines.join(u'\n').toStdString();
+    const QString item = QStringLiteral("DB: ") +
+                         m_source->Option().GetConnectionName(*m_source->Factory().GetConnection()) +
+                         QStringLiteral(", Table: numbers");
+    const QStringList outline = Outline(lines);
+    EXPECT_EQ(outline.mid(outline.size() - 6), ItemsSummary(2, 1, {item})) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_exitCode, ExitItemsFailed);
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from numbers_copy")), QStringList{"23"});
 }

@@ -5,6 +5,7 @@
 
 #include "RowLoopTestSupport.h"
 #include "TestSupport.h"
+#include "base/UConfigIni.h"
 #include "base/UMyIniFile.h"
 #include "engine/UTableStruct.h"
 
@@ -83,12 +84,17 @@ TEST(UConvertOptions, EveryKeyRoundTripsAndSameAsSeesEachChange) {
     auto changedMisc = RoundTrip(misc, fileName);
     changedMisc->SetLogFile(QStringLiteral("/tmp/RUN.log"));
     EXPECT_FALSE(changedMisc->SameAs(misc));
+    changedMisc = RoundTrip(misc, fileName);
+    changedMisc->SetValidate(true);
+    EXPECT_FALSE(changedMisc->SameAs(misc));
+    misc.SetValidate(true);
+    EXPECT_TRUE(RoundTrip(misc, fileName)->Validate());
     EXPECT_FALSE(misc.SameAs(rows)) << "options of another class";
 
     const TMyIniFile file(fileName);
     EXPECT_EQ(file.ReadSection(Section),
               QStringList({"ConvertType", "SourceType", "DestType", "SourceStoreType", "LoadRowsType",
-                           "LoadRows", "SkipRows", "ErrorsToAllow", "LogFile"}));
+                           "LoadRows", "SkipRows", "ErrorsToAllow", "Validate", "LogFile"}));
     EXPECT_EQ(file.ReadString(Section, QStringLiteral("SourceType"), {}), QStringLiteral("TableSet"));
     EXPECT_EQ(file.ReadString(Section, QStringLiteral("ErrorsToAllow"), {}), QStringLiteral("0"));
 }
@@ -104,6 +110,37 @@ TEST(UConvertOptions, MissingKeysLoadTheirDefaults) {
     rows.LoadFromFile(TMyIniFile(fileName), Section);
     EXPECT_EQ(rows.LoadRows(), 0);
     EXPECT_EQ(rows.LoadRowsType(), QString());
+}
+
+// A session file that does not say whether its items are counted takes config.ini's setting; one that
+// says keeps its own.
+TEST(UConvertOptions, ValidateFromTheFileElseFromConfigIni) {
+    const struct {
+        const char *key; // nullptr: no key
+        const char *config;
+        bool expected;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {nullptr, "[Convert]\r\nValidate=1\r\n", true},
+        {"0", "[Convert]\r\nValidate=1\r\n", false},
+        {"1", nullptr, true},
+        {"", "[convert]\r\nvalidate=true\r\n", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key ? c.key : "no key") + ", " + (c.config ? c.config : "no config"));
+        QFile::remove(GetConfigIniFileName());
+        if (c.config) {
+            QFile config(GetConfigIniFileName());
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write(c.config);
+        }
+        const QByteArray key = c.key ? QByteArray("Validate=") + c.key + "\r\n" : QByteArray();
+        TConvertMiscOptions misc;
+        misc.SetValidate(!c.expected);
+        misc.LoadFromFile(TMyIniFile(NewIniFile("[Load]\r\n" + key)), Section);
+        EXPECT_EQ(misc.Validate(), c.expected);
+    }
+    QFile::remove(GetConfigIniFileName());
 }
 
 TEST(UConvertOptions, SourceColumnsArePositionsFromOneInTheFile) {

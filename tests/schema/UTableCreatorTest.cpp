@@ -128,6 +128,49 @@ TEST_F(TableCreator, IdentityNotNullAndUniqueMarkers) {
     }
 }
 
+// A load that writes the keys itself leaves an identity counter where it was; each kind's statement
+// moves it past the loaded keys once the rows are in, with the names quoted as the kind quotes them.
+TEST_F(TableCreator, IdentityCountersMoveAfterTheLoad) {
+    const struct {
+        const char *kind;
+        const char *type;
+        QStringList statements;
+    } cases[] = {
+        {"MsSql", "int", {QStringLiteral("DBCC CHECKIDENT ('[s]].x].[it''s]', RESEED)")}},
+        {"Postgres",
+         "integer",
+         {QStringLiteral("select setval(pg_get_serial_sequence('\"s].x\".\"it''s\"', 'Id'), "
+                         "greatest(max(\"Id\"), 1), max(\"Id\") is not null) from \"s].x\".\"it's\"")}},
+        // Not an identity column there, so nothing to move.
+        {"Postgres", "varchar(10)", {}},
+        // A plain column on Oracle; SQLite numbers its integer key one past the highest by itself.
+        {"Oracle", "number", {}},
+        {"Sqlite", "integer", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.type);
+        auto creator = Creator(c.kind);
+        TRecordingExecutor executor;
+        creator->SetSqlExecutor(&executor);
+        TTableInfo info = Table(QStringLiteral("it's"),
+                                {QStringLiteral("Id=") + QLatin1String(c.type), QStringLiteral("Name=")});
+        info.SchemaName = QStringLiteral("s].x");
+        TTableInfo::SetTrue(info.Identities, QStringLiteral("Id"));
+        TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("Id"));
+        creator->SetTableInfo(&info);
+        ASSERT_TRUE(creator->CreateTableAndIndexes());
+        EXPECT_EQ(creator->IdentitySQLs, c.statements);
+        EXPECT_EQ(executor.statements, QStringList{creator->CreateTableSQL})
+            << "nothing moves before the load";
+        creator->MoveIdentityCounters();
+        EXPECT_EQ(executor.statements, QStringList{creator->CreateTableSQL} + c.statements);
+        // A table without identity columns has nothing to move.
+        TTableInfo plain = Table(QStringLiteral("p"), {QStringLiteral("Id=") + QLatin1String(c.type)});
+        Build(*creator, plain);
+        EXPECT_TRUE(creator->IdentitySQLs.isEmpty());
+    }
+}
+
 TEST_F(TableCreator, IndexNamesAndSkippedKeyIndexes) {
     auto oracle = Creator("Oracle");
     TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("A=int"), QStringLiteral("B=int")});

@@ -59,4 +59,10 @@ QString TMsSqlTableCreator::GetIdentityClause() const {
     return QStringLiteral(" IDENTITY");
 }
 
+QString TMsSqlTableCreator::GetIdentityCounterSQL() const {
+    // Without a new value, RESEED takes the highest value of the column and leaves an empty table as it is.
+    return QStringLiteral("DBCC CHECKIDENT ('") + DBHelper().EscapeString(GetQualifiedTableName()) +
+           QStringLiteral("', RESEED)");
+}
+
 } // namespace tessaline

@@ -11,6 +11,7 @@ public:
 
     QString GetDefaultClause() const override;
     QString GetIdentityClause() const override;
+    QString GetIdentityCounterSQL() const override;
     int GetMaxFieldNameLength() const override { return 128; }
     bool SupportsAutoIncrement() const override { return true; }
 

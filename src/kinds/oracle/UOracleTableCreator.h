@@ -5,7 +5,8 @@
 namespace tessaline {
 
 //! The Oracle table creator: upper-case names up to 30 characters, index names unique per schema,
-//! date and timestamp defaults from the server clock.
+//! date and timestamp defaults from the server clock. Identity columns become plain columns, so a
+//! load leaves no counter behind.
 class TOracleTableCreator final : public TTableCreator {
 public:
     TOracleTableCreator();

@@ -48,4 +48,16 @@ QString TPostgresTableCreator::GetIdentityClause() const {
     return QString();
 }
 
+QString TPostgresTableCreator::GetIdentityCounterSQL() const {
+    const TDBHelper &helper = DBHelper();
+    const QString table = GetQualifiedTableName();
+    const QString column = helper.QuoteName(Field().FieldName);
+    // pg_get_serial_sequence reads its table as SQL text but its column as a plain name. An empty
+    // table leaves the counter at its first value, which is handed out next.
+    return QStringLiteral("select setval(pg_get_serial_sequence('") + helper.EscapeString(table) +
+           QStringLiteral("', '") + helper.EscapeString(Field().FieldName) +
+           QStringLiteral("'), greatest(max(") + column + QStringLiteral("), 1), max(") + column +
+           QStringLiteral(") is not null) from ") + table;
+}
+
 } // namespace tessaline

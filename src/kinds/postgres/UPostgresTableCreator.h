@@ -12,6 +12,7 @@ public:
 
     QString GetDefaultClause() const override;
     QString GetIdentityClause() const override;
+    QString GetIdentityCounterSQL() const override;
     bool IndexNamesPerTable() const override { return false; }
     int GetMaxTableNameLength() const override { return 63; }
     int GetMaxFieldNameLength() const override { return 63; }

@@ -5,7 +5,8 @@
 namespace tessaline {
 
 //! The SQLite table creator: index names unique per database; an integer primary-key column
-//! numbers its rows by itself, so identity columns need no clause.
+//! numbers its rows by itself, one past the highest key, so identity columns need no clause and no
+//! counter.
 class TSqliteTableCreator final : public TTableCreator {
 public:
     TSqliteTableCreator();
