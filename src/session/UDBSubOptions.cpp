@@ -147,11 +147,13 @@ const QString TDestTableOptions::Replace = QStringLiteral("Replace");
 const QString TDestTableOptions::Update = QStringLiteral("Update");
 const QString TDestTableOptions::Upsert = QStringLiteral("Upsert");
 const QString TDestTableOptions::StructOnly = QStringLiteral("Struct Only");
+const QString TDestTableOptions::ToBeCreated = QStringLiteral("To Be Created");
 
 namespace {
 
 const QString LoadTypeKey = QStringLiteral("LoadType");
 const QString UpdateKeyKey = QStringLiteral("UpdateKey");
+const QString CreateDestTableKey = QStringLiteral("CreateDestTable");
 
 } // namespace
 
@@ -185,6 +187,11 @@ QString TDestTableOptions::LoadTypeOfNumber(int number) {
 
 void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
     file.WriteString(section, QStringLiteral("DestTable"), m_tableName);
+    // Written only when set, so that the files of sessions that never create a table stay as they were.
+    if (m_createDestTable)
+        file.WriteBool(section, CreateDestTableKey, true);
+    else
+        file.DeleteKey(section, CreateDestTableKey);
     const int number = LoadTypeNumber(m_loadType);
     if (number >= 0)
         file.WriteInteger(section, LoadTypeKey, number);
@@ -200,6 +207,7 @@ void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) con
 
 void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_tableName = ReadStringOrLegacy(file, section, QStringLiteral("DestTable"), TableKey);
+    m_createDestTable = file.ReadBool(section, CreateDestTableKey, false);
     m_loadType = LoadTypeOfNumber(file.ReadInteger(section, LoadTypeKey, 0));
     m_updateKey = file.ReadString(section, UpdateKeyKey, QString());
     m_sqlFile = file.ReadString(section, QStringLiteral("SaveToSqlFile"), QString());
@@ -208,8 +216,9 @@ void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &sect
 
 bool TDestTableOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TDestTableOptions>(*this, other);
-    return o && m_tableName == o->m_tableName && m_loadType == o->m_loadType &&
-           m_updateKey == o->m_updateKey && m_sqlFile == o->m_sqlFile && m_sqlEncoding == o->m_sqlEncoding;
+    return o && m_tableName == o->m_tableName && m_createDestTable == o->m_createDestTable &&
+           m_loadType == o->m_loadType && m_updateKey == o->m_updateKey && m_sqlFile == o->m_sqlFile &&
+           m_sqlEncoding == o->m_sqlEncoding;
 }
 
 } // namespace tessaline

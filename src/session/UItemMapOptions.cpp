@@ -1,6 +1,7 @@
 #include "session/UItemMapOptions.h"
 
 #include "session/USetOptions.h"
+#include "session/UTableDestOptions.h"
 
 namespace tessaline {
 
@@ -10,6 +11,20 @@ int TItemMapOptions::ItemCount() const {
 
 bool TItemMapOptions::SameAs(const TDataConvertModel &other) const {
     return typeid(*this) == typeid(other);
+}
+
+void T1To1ItemMapOptions::SelectItem(int) {
+    if (!SourceSet() || !DestSet())
+        return;
+    if (auto *dest = dynamic_cast<TTableDestOptions *>(&DestSet()->DestOptions()))
+        dest->CreateTableIfMissing(SourceSet()->SourceOptions());
+}
+
+void T1To1ItemMapOptions::AfterConvertOne(int) {
+    if (!DestSet())
+        return;
+    if (auto *dest = dynamic_cast<TTableDestOptions *>(&DestSet()->DestOptions()))
+        dest->CreateHeldBackIndexes();
 }
 
 void TNTo1ItemMapOptions::SelectItem(int index) {
