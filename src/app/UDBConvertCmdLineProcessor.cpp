@@ -1,6 +1,7 @@
 #include "app/UDBConvertCmdLineProcessor.h"
 
 #include "app/UConvertSessionCmdHandler.h"
+#include "app/UMakeBatchCmdHandler.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
@@ -35,6 +36,8 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 bool TDBConvertCmdLineProcessor::Process() {
     for (const QString &line : m_kindLines)
         TLog::CmdLine().Info(line);
+    if (Args().Has(TMakeBatchCmdHandler::JobKey))
+        return TMakeBatchCmdHandler(SessionObjectFactory(), m_sourceFactory, m_destFactory).Run(Args());
     m_sessionFile = Args().Value(QStringLiteral("session"));
     m_workspaceFile = Args().Value(QStringLiteral("workspace"));
     if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !SelectSqlJob()) {
