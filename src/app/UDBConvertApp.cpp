@@ -1,6 +1,7 @@
 #include "app/UDBConvertApp.h"
 
 #include "app/UDBConvertCmdLineProcessor.h"
+#include "app/UMakeBatchCmdHandler.h"
 #include "base/UAppGlobals.h"
 #include "base/UCmdLineArgs.h"
 #include "base/UConfigIni.h"
@@ -115,9 +116,10 @@ void TDBConvertApp::InitDestDBType() {
 }
 
 QStringList TDBConvertApp::CmdLineKeys() {
+    const QStringList logonKeys = TDBLogonOption::AllKindsCmdLineKeys();
     QStringList keys = TDBConvertCmdLineProcessor::Keys();
     keys << SourceKind.argName << TargetKind.argName;
-    return keys + TDBLogonOption::AllKindsCmdLineKeys();
+    return keys + logonKeys + TMakeBatchCmdHandler::Keys(logonKeys);
 }
 
 QString TDBConvertApp::CmdLineFault(const TCmdLineArgs &args) {

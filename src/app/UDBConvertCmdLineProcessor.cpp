@@ -1,6 +1,7 @@
 #include "app/UDBConvertCmdLineProcessor.h"
 
 #include "app/UConvertSessionCmdHandler.h"
+#include "app/UMakeBatchCmdHandler.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
@@ -21,6 +22,7 @@ const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
 const QString SessionKey = QStringLiteral("session");
 const QString WorkspaceKey = QStringLiteral("workspace");
+const QString ValidateKey = QStringLiteral("validate");
 
 //! The SQL script jobs in the order they are looked for, each with the database it runs against.
 const struct {
@@ -44,7 +46,7 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 QStringList TDBConvertCmdLineProcessor::Keys() {
     QStringList keys = TCmdLineProcessor::Keys();
-    keys << WorkspaceKey << SessionKey;
+    keys << WorkspaceKey << SessionKey << ValidateKey;
     for (const auto &job : SqlJobs)
         keys << job.key;
     return keys;
@@ -53,6 +55,8 @@ QStringList TDBConvertCmdLineProcessor::Keys() {
 bool TDBConvertCmdLineProcessor::Process() {
     for (const QString &line : m_kindLines)
         TLog::CmdLine().Info(line);
+    if (Args().Has(TMakeBatchCmdHandler::JobKey))
+        return TMakeBatchCmdHandler(SessionObjectFactory(), m_sourceFactory, m_destFactory).Run(Args());
     m_sessionFile = Args().Value(SessionKey);
     m_workspaceFile = Args().Value(WorkspaceKey);
     if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !SelectSqlJob()) {
@@ -159,7 +163,7 @@ void TDBConvertCmdLineProcessor::RunSessionFile() {
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
-    handler.SetValidate(Args().Value(QStringLiteral("validate")));
+    handler.SetValidate(Args().Value(ValidateKey));
     if (!handler.RunSession(m_sessionFile, LogFile()))
         Fail(ExitItemsFailed);
 }

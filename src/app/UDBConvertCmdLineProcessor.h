@@ -24,7 +24,7 @@ public:
         m_destConvertFactory = dest;
     }
 
-    //! The run's keys and the job keys: "workspace", "session", "source_sql", "dest_sql", "sql".
+    //! The run's keys and the job keys: "workspace", "session", "validate", "source_sql", "dest_sql", "sql".
     static QStringList Keys();
 
     const QString &SessionFile() const { return m_sessionFile; }

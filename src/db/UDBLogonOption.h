@@ -64,6 +64,8 @@ public:
     virtual void InitConnection(TUniConnection &connection);
     //! Called after each logon from a command line or an ini section; nothing to do here either.
     virtual void AfterLogon(TUniConnection &connection);
+    //! Whether the logon as set sends a password, so that one has to be asked for.
+    virtual bool UsesPassword() const { return true; }
     //! ConnectionName of the connection's user, server, port and database: the entry name under
     //! which a logon form saves the logon, and the label of sources and destinations.
     virtual QString GetConnectionName(const TUniConnection &connection) const;

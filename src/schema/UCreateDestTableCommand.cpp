@@ -4,13 +4,15 @@
 #include "db/UDBKindNames.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
+#include "schema/UTableCreateHelper.h"
 #include "schema/UTableCreator.h"
 #include "schema/UTableInfoMapper.h"
 
 namespace tessaline {
 
 TCreateDestTableCommand::TCreateDestTableCommand(TDBObjectFactory *destFactory)
-    : m_creator(CreateKindObject<TTableCreator>(destFactory->GetDBType(), QStringLiteral("TableCreator"))) {
+    : m_destFactory(destFactory),
+      m_creator(CreateKindObject<TTableCreator>(destFactory->GetDBType(), QStringLiteral("TableCreator"))) {
     m_creator->SetSqlExecutor(destFactory->GetSqlExecutor());
 }
 
@@ -43,15 +45,35 @@ void TCreateDestTableCommand::MoveIdentityCounters() {
 
 QString TCreateDestTableCommand::CreateFromFieldTypes(const QString &schema, const QString &table,
                                                       const QStringList &list) {
+    TNameValueList types;
+    for (const QString &entry : list) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        types.Add(equals < 0 ? entry : entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1));
+    }
+    return CreateFromColumnTypes(schema, table, types);
+}
+
+QString TCreateDestTableCommand::CreateFromFieldKinds(const QString &schema, const QString &table,
+                                                      const TNameValueList &fieldKinds) {
+    return CreateFromColumnTypes(schema, table,
+                                 TTableCreateHelper().MapFieldKinds(fieldKinds, m_destFactory->GetDBType()));
+}
+
+bool TCreateDestTableCommand::TableExists(const QString &schema, const QString &table) const {
+    return m_destFactory->GetDictionary()->GetTables(schema).contains(table, Qt::CaseInsensitive);
+}
+
+QString TCreateDestTableCommand::CreateFromColumnTypes(const QString &schema, const QString &table,
+                                                       const TNameValueList &types) {
     auto info = std::make_unique<TTableInfo>();
     info->SchemaName = schema;
     info->TableName = m_creator->NormalizeTableName(table);
     const QString no = QStringLiteral("false");
-    for (const QString &entry : list) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        const QString name = m_creator->NormalizeFieldName(equals < 0 ? entry : entry.left(equals));
+    for (int i = 0; i < types.Count(); ++i) {
+        // Names come from a query or a user; the kind's rules make them column names.
+        const QString name = m_creator->NormalizeFieldName(types.Name(i));
         info->FieldNames << name;
-        info->FieldTypes.Add(name, equals < 0 ? QString() : entry.mid(equals + 1));
+        info->FieldTypes.Add(name, types.Value(i));
         info->NotNulls.Add(name, no);
         info->PrimaryKeys.Add(name, no);
         info->Identities.Add(name, no);

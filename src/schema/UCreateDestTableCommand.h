@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/UNameValueList.h"
+
 #include <memory>
 
 #include <QString>
@@ -37,12 +39,21 @@ public:
     //! Creates a table of the columns "name=type" (a bare name takes the default type) with its
     //! names normalised for the kind; returns the table's name.
     QString CreateFromFieldTypes(const QString &schema, const QString &table, const QStringList &list);
+    //! Creates a table for a source known only by its columns' field kinds (column name -> "ftInteger",
+    //! "string", ...), each column taking the destination kind's type for its kind; returns the
+    //! table's name as normalised for the kind.
+    QString CreateFromFieldKinds(const QString &schema, const QString &table,
+                                 const TNameValueList &fieldKinds);
+    //! Whether the destination schema has a table of that name, without regard to case.
+    bool TableExists(const QString &schema, const QString &table) const;
 
     TTableCreator &Creator() const { return *m_creator; }
 
 private:
     QString Create(std::unique_ptr<TTableInfo> tableInfo, bool withIndexes);
+    QString CreateFromColumnTypes(const QString &schema, const QString &table, const TNameValueList &types);
 
+    TDBObjectFactory *m_destFactory;
     std::unique_ptr<TTableCreator> m_creator;
     std::unique_ptr<TTableInfo> m_tableInfo;
 };

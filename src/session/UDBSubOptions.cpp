@@ -19,6 +19,7 @@ const QString SqlKey = QStringLiteral("Sql");
 const QString DestSchemaKey = QStringLiteral("DestSchema");
 const QString DestTableKey = QStringLiteral("DestTable");
 const QString UpdateKeyKey = QStringLiteral("UpdateKey");
+const QString CreateDestTableKey = QStringLiteral("CreateDestTable");
 const QString SaveToSqlFileKey = QStringLiteral("SaveToSqlFile");
 const QString SqlToSqlEncodingKey = QStringLiteral("SqlToSqlEncoding");
 const QString CrLf = QStringLiteral("\r\n");
@@ -173,6 +174,7 @@ const QString TDestTableOptions::Replace = QStringLiteral("Replace");
 const QString TDestTableOptions::Update = QStringLiteral("Update");
 const QString TDestTableOptions::Upsert = QStringLiteral("Upsert");
 const QString TDestTableOptions::StructOnly = QStringLiteral("Struct Only");
+const QString TDestTableOptions::ToBeCreated = QStringLiteral("To Be Created");
 
 const QString TDestTableOptions::LoadTypeKey = QStringLiteral("LoadType");
 
@@ -225,6 +227,11 @@ QString TDestTableOptions::ReadLoadType(const TMyIniFile &file, const QString &s
 
 void TDestTableOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
     file.WriteString(section, DestTableKey, m_tableName);
+    // Written only when set, so that the files of sessions that never create a table stay as they were.
+    if (m_createDestTable)
+        file.WriteBool(section, CreateDestTableKey, true);
+    else
+        file.DeleteKey(section, CreateDestTableKey);
     const int number = LoadTypeNumber(m_loadType);
     if (number >= 0)
         file.WriteInteger(section, LoadTypeKey, number);
@@ -242,6 +249,7 @@ void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &sect
     m_tableName = ReadStringOrLegacy(file, section, DestTableKey, LegacyTableKey);
     if (m_tableName.trimmed().isEmpty())
         throw file.MissingKeyError(section, DestTableKey);
+    m_createDestTable = file.ReadCheckedBool(section, CreateDestTableKey, false);
     m_loadType = ReadLoadType(file, section, LoadTypeOfNumber);
     if (m_loadType.isEmpty())
         m_loadType = Append;
@@ -251,14 +259,16 @@ void TDestTableOptions::LoadFromFile(const TMyIniFile &file, const QString &sect
 }
 
 TFileKeys TDestTableOptions::FileKeys() const {
-    return {{DestTableKey, LoadTypeKey, UpdateKeyKey, SaveToSqlFileKey, SqlToSqlEncodingKey},
-            {LegacyTableKey}};
+    return {
+        {DestTableKey, CreateDestTableKey, LoadTypeKey, UpdateKeyKey, SaveToSqlFileKey, SqlToSqlEncodingKey},
+        {LegacyTableKey}};
 }
 
 bool TDestTableOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TDestTableOptions>(*this, other);
-    return o && m_tableName == o->m_tableName && m_loadType == o->m_loadType &&
-           m_updateKey == o->m_updateKey && m_sqlFile == o->m_sqlFile && m_sqlEncoding == o->m_sqlEncoding;
+    return o && m_tableName == o->m_tableName && m_createDestTable == o->m_createDestTable &&
+           m_loadType == o->m_loadType && m_updateKey == o->m_updateKey && m_sqlFile == o->m_sqlFile &&
+           m_sqlEncoding == o->m_sqlEncoding;
 }
 
 } // namespace tessaline

@@ -120,6 +120,12 @@ public:
     static const QString Upsert;
     //! Creates or prepares the table only; no rows are loaded and the choice is not stored.
     static const QString StructOnly;
+    //! The table name that asks for a new table named after the source (any case).
+    static const QString ToBeCreated;
+
+    static bool IsToBeCreated(const QString &tableName) {
+        return tableName.compare(ToBeCreated, Qt::CaseInsensitive) == 0;
+    }
 
     //! The number a load type is stored as; -1 for one that is not stored ("Struct Only").
     static int LoadTypeNumber(const QString &loadType);
@@ -143,6 +149,12 @@ public:
     void SetSaveToSqlFile(const QString &fileName) { m_sqlFile = fileName; }
     const QString &SqlToSqlEncoding() const { return m_sqlEncoding; }
     void SetSqlToSqlEncoding(const QString &encoding) { m_sqlEncoding = encoding; }
+    //! The table is created before the rows are loaded when the target schema lacks it
+    //! ("CreateDestTable", written only when set).
+    bool CreateDestTable() const { return m_createDestTable; }
+    void SetCreateDestTable(bool on) { m_createDestTable = on; }
+    //! A new table is asked for: CreateDestTable, or the name "To Be Created".
+    bool CreatesTable() const { return m_createDestTable || IsToBeCreated(m_tableName); }
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     //! The table ("DestTable", else the legacy "Table") must be named.
@@ -151,6 +163,7 @@ public:
     bool SameAs(const TDataConvertModel &other) const override;
 
 private:
+    bool m_createDestTable = false;
     QString m_tableName;
     QString m_schema;
     QString m_loadType;

@@ -2,6 +2,7 @@
 
 #include "session/UNItemSetOptions.h"
 #include "session/USetOptions.h"
+#include "session/UTableDestOptions.h"
 
 namespace tessaline {
 
@@ -27,6 +28,20 @@ QString TNTo1ItemMapOptions::ItemLabel(int index) const {
         return QString();
     return ItemLabelOf(sourceSet->ChoiceOptions().ItemNames().value(index),
                        ItemNameOf(DestSet()->DestOptions()));
+}
+
+void T1To1ItemMapOptions::SelectItem(int) {
+    if (!SourceSet() || !DestSet())
+        return;
+    if (auto *dest = dynamic_cast<TTableDestOptions *>(&DestSet()->DestOptions()))
+        dest->CreateTableIfMissing(SourceSet()->SourceOptions());
+}
+
+void T1To1ItemMapOptions::AfterConvertOne(int) {
+    if (!DestSet())
+        return;
+    if (auto *dest = dynamic_cast<TTableDestOptions *>(&DestSet()->DestOptions()))
+        dest->FinishCreatedTable();
 }
 
 void TNTo1ItemMapOptions::SelectItem(int index) {

@@ -39,8 +39,13 @@ private:
 //! "source -> destination", the label of an item in a session's messages.
 QString ItemLabelOf(const QString &sourceName, const QString &destName);
 
-//! One source item into one destination item: nothing to pair.
-class T1To1ItemMapOptions : public TItemMapOptions {};
+//! One source item into one destination item: nothing to pair, but a destination that asks for a new
+//! table gets it from its source before the item prepares, and its indexes after the rows.
+class T1To1ItemMapOptions : public TItemMapOptions {
+public:
+    void SelectItem(int index) override;
+    void AfterConvertOne(int index) override;
+};
 
 //! Several source items into one destination: the destination is prepared for the first item and
 //! its writer serves every later one.

@@ -3,11 +3,8 @@
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
-#include "db/UDBDictionary.h"
-#include "db/UDBObjectFactory.h"
 #include "engine/UTableStruct.h"
 #include "log/ULog.h"
-#include "schema/UCreateDestTableCommand.h"
 #include "session/UConvertSessionObjectFactory.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UTableDestOptions.h"
@@ -33,6 +30,10 @@ QString WithFieldSeparators(QString text) {
 } // namespace
 
 const QString TItemMapItem::ToBeCreated = QStringLiteral("To Be Created");
+
+bool TItemMapItem::IsToBeCreated() const {
+    return TDestTableOptions::IsToBeCreated(DestName);
+}
 
 // ---- TFieldsMapStringTranslator
 
@@ -100,22 +101,7 @@ QString TTableItemMapDestColumnOptions::CreateDestTableIfMissing(const QString &
                                                                  const QString &sourceTable,
                                                                  const QString &destSchema,
                                                                  const QString &destTable) {
-    m_created = false;
-    m_finishPending = false;
-    TDBObjectFactory *dest = DestDBFactory();
-    TDBObjectFactory *source = SourceDBFactory();
-    if (!dest || !source)
-        throw Exception(QStringLiteral("TTableItemMapDestColumnOptions: the databases are not set up"));
-    const QStringList existing = dest->GetDictionary()->GetTables(destSchema);
-    if (existing.contains(destTable, Qt::CaseInsensitive))
-        return destTable;
-    m_created = true;
-    if (!m_command)
-        m_command = std::make_unique<TCreateDestTableCommand>(dest);
-    const QString created = m_command->CreateFromSource(source->GetDBType(), sourceSchema, destTable,
-                                                        destSchema, dest->GetDBType(), sourceTable);
-    m_finishPending = true;
-    return created;
+    return m_tables.FromSourceTable(sourceSchema, sourceTable, destSchema, destTable);
 }
 
 void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TSourceOptions &source,
@@ -124,7 +110,7 @@ void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TS
     QList<int> positions;
     QStringList names;
     dest.ClearColumns();
-    if (m_created) {
+    if (Created()) {
         for (int i = 0; i < sourceColumns.size(); ++i)
             positions.append(i);
         names = sourceColumns;
@@ -167,13 +153,7 @@ void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TS
 }
 
 void TTableItemMapDestColumnOptions::FinishCreatedTable() {
-    // Only the table made for this item has statements waiting; a table that existed keeps its
-    // indexes and counters, and a previous item's statements ran after that item.
-    if (!m_created || !m_finishPending || !m_command)
-        return;
-    m_finishPending = false;
-    m_command->MoveIdentityCounters();
-    m_command->CreateIndexes();
+    m_tables.FinishCreatedTable();
 }
 
 void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString &section) const {

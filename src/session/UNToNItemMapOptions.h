@@ -2,6 +2,7 @@
 
 #include "base/UNameValueList.h"
 #include "session/UItemMapOptions.h"
+#include "session/UMissingTableCreator.h"
 
 #include <memory>
 
@@ -11,7 +12,6 @@
 namespace tessaline {
 
 class TConvertSessionObjectFactory;
-class TCreateDestTableCommand;
 class TSourceOptions;
 class TTableDestOptions;
 
@@ -24,7 +24,7 @@ struct TItemMapItem {
     QString SourceName;
     QString DestName;
 
-    bool IsToBeCreated() const { return DestName.compare(ToBeCreated, Qt::CaseInsensitive) == 0; }
+    bool IsToBeCreated() const;
     bool operator==(const TItemMapItem &other) const = default;
 };
 
@@ -90,7 +90,7 @@ public:
     const TNameValueList &FieldsMaps() const { return m_fieldsMaps; }
     void SetFieldsMap(const QString &sourceTable, const QString &fieldsMap);
     //! The current item's destination table was created for it.
-    bool Created() const { return m_created; }
+    bool Created() const { return m_tables.Created(); }
 
     //! Creates the destination table in the schema when it is not there yet, from the source table;
     //! returns the destination table's name as the target database spells it.
@@ -109,9 +109,7 @@ public:
 
 private:
     TNameValueList m_fieldsMaps{TNameCase::Insensitive};
-    std::unique_ptr<TCreateDestTableCommand> m_command;
-    bool m_created = false;
-    bool m_finishPending = false;
+    TMissingTableCreator m_tables;
 };
 
 //! Many source tables into as many destination tables: the list of pairs, of which the selected

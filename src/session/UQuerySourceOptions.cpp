@@ -25,6 +25,18 @@ TQuerySourceOptions::TQuerySourceOptions() {
 TQuerySourceOptions::~TQuerySourceOptions() = default;
 
 void TQuerySourceOptions::PrepareSource() {
+    ReadResultColumns();
+}
+
+TNameValueList TQuerySourceOptions::ReadResultColumnKinds() {
+    ReadResultColumns();
+    TNameValueList kinds;
+    for (const QString &name : m_dbTableStruct->FieldNames())
+        kinds.Add(name, FieldTypeName(m_dbTableStruct->FieldType(name)));
+    return kinds;
+}
+
+void TQuerySourceOptions::ReadResultColumns() {
     if (!m_reader)
         throw Exception(QStringLiteral("TQuerySourceOptions: the source database is not set up"));
     m_reader->SetSourceKind(QStringLiteral("Query"));

@@ -19,6 +19,10 @@ public:
     const QString &Sql() const { return m_queryOptions.Sql(); }
     void SetSql(const QString &sql) { m_queryOptions.SetSql(sql); }
 
+    //! Runs the query for its result columns (the way the conversion reads them) and gives each
+    //! column's field kind by name (column name -> "ftInteger", ...), in result order.
+    TNameValueList ReadResultColumnKinds();
+
     QString GetItemName() const override { return {}; }
     QString GetItemDescription() const override { return GetSourceDescription(); }
 
@@ -34,6 +38,9 @@ protected:
     QString GetSourceDescription() const override;
 
 private:
+    //! Points the reader at the query and fills the structure from its result columns.
+    void ReadResultColumns();
+
     TSourceQueryOptions m_queryOptions;
     TDBTableStruct *m_dbTableStruct = nullptr; // the base's table structure
     TUniDBReader *m_reader = nullptr;          // the base's data reader

@@ -6,7 +6,10 @@
 #include "engine/UDBConvertObjectFactory.h"
 #include "engine/UDBWriter.h"
 #include "engine/UTableStruct.h"
+#include "session/UQuerySourceOptions.h"
 #include "session/UTableSourceOptions.h"
+
+#include <algorithm>
 
 namespace tessaline {
 
@@ -50,14 +53,56 @@ bool TTableDestOptions::CanConvertData() const {
     return LoadType() != TDestTableOptions::StructOnly;
 }
 
+QString TTableDestOptions::TargetTableName() const {
+    return m_createdTableName.isEmpty() ? TableName() : m_createdTableName;
+}
+
+void TTableDestOptions::SetTableName(const QString &name) {
+    m_tableOptions.SetTableName(name);
+    m_createdTableName.clear();
+}
+
+void TTableDestOptions::CreateTableIfMissing(TSourceOptions &source) {
+    if (!m_tableOptions.CreatesTable())
+        return;
+    const QString wanted =
+        TDestTableOptions::IsToBeCreated(TableName()) ? source.SuggestedDestName() : TableName().trimmed();
+    if (auto *table = dynamic_cast<TTableSourceOptions *>(&source)) {
+        m_createdTableName =
+            m_newTable.FromSourceTable(table->Schema(), table->TableName(), Schema(), wanted);
+    } else if (auto *query = dynamic_cast<TQuerySourceOptions *>(&source)) {
+        m_createdTableName = m_newTable.FromFieldKinds(Schema(), wanted, query->ReadResultColumnKinds());
+    } else {
+        throw Exception(QStringLiteral("TTableDestOptions.CreateTableIfMissing: no table can be made from ") +
+                        source.ClassName());
+    }
+    if (ColumnCount() > 0)
+        return;
+    // The new table has the source's columns in the source's order, under the names the target kind
+    // gave them; the rows carry the selected ones.
+    ReadStruct();
+    const QStringList columns = m_tableStruct->AllFieldNames();
+    QList<int> positions = source.SelectedColumns();
+    if (positions.isEmpty() || std::any_of(positions.cbegin(), positions.cend(), [&](int position) {
+            return position < 0 || position >= columns.size();
+        })) {
+        positions.clear();
+        for (int i = 0; i < columns.size(); ++i)
+            positions.append(i);
+    }
+    for (int position : positions)
+        AddColumn({columns.at(position), AutoDetect, QString()});
+}
+
 void TTableDestOptions::ReadStruct() {
     TDBTableStruct &tableStruct = *m_tableStruct;
     tableStruct.Clear();
     tableStruct.SetFactory(DestDBFactory());
-    if (TableName().trimmed().isEmpty())
+    const QString tableName = TargetTableName();
+    if (tableName.trimmed().isEmpty())
         return;
     tableStruct.SetSchemaName(Schema());
-    tableStruct.SetTableName(TableName());
+    tableStruct.SetTableName(tableName);
     if (!LoadType().isEmpty())
         tableStruct.SetLoadType(LoadType());
     tableStruct.SetUpdateKey(UpdateKey());
@@ -99,7 +144,7 @@ void TTableDestOptions::FillDefaultColumns() {
 }
 
 QString TTableDestOptions::GetItemDescription() const {
-    return DBTableDescription(ConnectionNameOf(DestDBFactory()), Schema(), TableName());
+    return DBTableDescription(ConnectionNameOf(DestDBFactory()), Schema(), TargetTableName());
 }
 
 QString TTableDestOptions::GetDescription() const {
@@ -123,6 +168,7 @@ void TTableDestOptions::SaveToFile(TMyIniFile &file, const QString &section) con
 }
 
 void TTableDestOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
+    m_createdTableName.clear();
     m_schemaOptions.LoadFromFile(file, section);
     m_tableOptions.LoadFromFile(file, section);
     m_tableOptions.SetSchema(m_schemaOptions.Schema());

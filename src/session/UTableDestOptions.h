@@ -3,12 +3,14 @@
 #include "engine/USqlCreator.h"
 #include "engine/USqlWriter.h"
 #include "session/UDBSubOptions.h"
+#include "session/UMissingTableCreator.h"
 
 #include <memory>
 
 namespace tessaline {
 
 class TDBTableStruct;
+class TSourceOptions;
 class TUniDBWriter;
 
 //! One destination table of the target database: its schema, name, load type and columns, its
@@ -28,7 +30,8 @@ public:
     //! Also the schema the table options carry.
     void SetSchema(const QString &schema);
     const QString &TableName() const { return m_tableOptions.TableName(); }
-    void SetTableName(const QString &name) { m_tableOptions.SetTableName(name); }
+    //! Also forgets the table a run created under another name.
+    void SetTableName(const QString &name);
     const QString &LoadType() const { return m_tableOptions.LoadType(); }
     void SetLoadType(const QString &loadType) { m_tableOptions.SetLoadType(loadType); }
     const QString &UpdateKey() const { return m_tableOptions.UpdateKey(); }
@@ -37,7 +40,23 @@ public:
     void SetSaveToSqlFile(const QString &fileName) { m_tableOptions.SetSaveToSqlFile(fileName); }
     const QString &SqlToSqlEncoding() const { return m_tableOptions.SqlToSqlEncoding(); }
     void SetSqlToSqlEncoding(const QString &encoding) { m_tableOptions.SetSqlToSqlEncoding(encoding); }
+    bool CreateDestTable() const { return m_tableOptions.CreateDestTable(); }
+    void SetCreateDestTable(bool on) { m_tableOptions.SetCreateDestTable(on); }
     TDBTableStruct &DBTableStruct() const { return *m_tableStruct; }
+
+    //! The table the rows go to: the table the last CreateTableIfMissing found or made (named after
+    //! the source for "To Be Created", normalised for the target kind for a query), else TableName.
+    QString TargetTableName() const;
+    //! When the session asks for a new table and the target schema lacks it, creates it from the
+    //! source: a table source's description, a query's result columns; indexes of a table made from
+    //! a source table wait for FinishCreatedTable. Without destination columns of its own the
+    //! destination then takes the table's columns at the source's selected positions (all of them
+    //! without a selection), dates detected. Runs before the item prepares, while no statement of the
+    //! source is open.
+    void CreateTableIfMissing(TSourceOptions &source);
+    //! The identity counters and index statements of a table CreateTableIfMissing made, once its rows
+    //! are loaded.
+    void FinishCreatedTable() { m_newTable.FinishCreatedTable(); }
 
     //! Reads the destination's structure from the target database; the table must exist.
     void ReadStruct();
@@ -46,7 +65,7 @@ public:
     //! False for "Struct Only": the table is prepared and no rows are loaded.
     bool CanConvertData() const override;
 
-    QString GetItemName() const override { return TableName().trimmed(); }
+    QString GetItemName() const override { return TargetTableName().trimmed(); }
     //! "DB: " + the target connection + ", Table: " + schema + "." + table.
     QString GetItemDescription() const override;
 
@@ -70,6 +89,9 @@ private:
     std::unique_ptr<TUniDBWriter> m_dbWriter;
     TSqlWriter m_sqlWriter;
     TSqlTableStruct m_sqlTableStruct;
+    TMissingTableCreator m_newTable;
+    // Empty until CreateTableIfMissing ran; the stored TableName stays as the session gives it.
+    QString m_createdTableName;
 };
 
 } // namespace tessaline

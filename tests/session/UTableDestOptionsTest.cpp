@@ -1,9 +1,18 @@
 #include "session/UTableDestOptions.h"
 
 #include "SessionTestSupport.h"
+#include "base/UTextFiles.h"
+#include "db/UDBDictionary.h"
+#include "db/access/UUniQuery.h"
 #include "engine/USqlWriter.h"
+#include "session/UConvertSession.h"
+#include "session/UConvertSessionExecutor.h"
+#include "session/UOutputer.h"
+#include "session/USetOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -14,6 +23,34 @@ class TableDestOptions : public SessionTest {
 protected:
     QString Section(const QByteArray &lines) const {
         return WriteFile(QStringLiteral("d.uld"), "[Load]\r\n" + lines);
+    }
+    //! Runs the session file as the command line does; its log's text.
+    QString RunSession(const QString &file) {
+        const QString log = Path(QStringLiteral("run.log"));
+        QFile::remove(log);
+        const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(file);
+        const auto outputer = m_factory.NewLogOutputer(file, log);
+        const auto executor = m_factory.NewExecutor(file);
+        executor->SetSession(session.get());
+        executor->SetOutputer(outputer.get());
+        executor->Execute();
+        return QFileInfo::exists(log) ? ReadTextFile(log) : QString();
+    }
+    QStringList Rows(const QString &sql) const {
+        TUniQuery query(m_dest->GetConnection());
+        query.SetSQL(sql);
+        query.Open();
+        QStringList rows;
+        for (; !query.Eof(); query.Next()) {
+            QStringList values;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                values << (query.Fields(i).IsNull() ? QStringLiteral("NULL") : query.Fields(i).AsString());
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QStringList DestColumns(const QString &table) const {
+        return m_dest->GetDictionary()->GetTableInfo(QString(), table)->FieldNames;
     }
 };
 
@@ -141,6 +178,87 @@ TEST_F(TableDestOptions, SqlFileTakesTheRowsInPlaceOfTheTable) {
     options.ClearColumns();
     options.FillDefaultColumns();
     EXPECT_EQ(options.ColumnNames(), (QStringList{"id", "name"}));
+}
+
+TEST_F(TableDestOptions, CreateDestTableIsStoredOnlyWhenSet) {
+    for (const bool create : {true, false}) {
+        SCOPED_TRACE(create);
+        const QString path = Path(QStringLiteral("c.ulq"));
+        QFile::remove(path);
+        TTableDestOptions options;
+        options.SetTableName(QStringLiteral("totals"));
+        options.SetLoadType(TDestTableOptions::Append);
+        options.SetCreateDestTable(create);
+        {
+            TMyIniFile file(path);
+            options.SaveToFile(file, QStringLiteral("Load"));
+        }
+        const TMyIniFile file(path);
+        EXPECT_EQ(file.ValueExists(QStringLiteral("Load"), QStringLiteral("CreateDestTable")), create);
+        TTableDestOptions loaded;
+        loaded.LoadFromFile(file, QStringLiteral("Load"));
+        EXPECT_EQ(loaded.CreateDestTable(), create);
+        EXPECT_TRUE(loaded.SameAs(options));
+        loaded.SetCreateDestTable(!create);
+        EXPECT_FALSE(loaded.SameAs(options));
+    }
+}
+
+// A query session makes its table from the result columns, with names made column names of the
+// target, and loads into it; the next run finds the table and replaces its rows.
+TEST_F(TableDestOptions, QuerySessionCreatesItsTableFromTheResultColumns) {
+    Run(*m_source, QStringLiteral("create table orders (id integer, total numeric(10,2), placed date);"
+                                  "insert into orders values (1, 10.5, '2024-02-01'), (2, 3, '2024-03-05'),"
+                                  " (3, NULL, NULL)"));
+    const QString file =
+        WriteFile(QStringLiteral("q.ulq"),
+                  "[Load]\r\nConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                  "Sql=select id, total as \"order total\", placed{<br>}from orders;\r\n"
+                  "DestTable=order totals\r\nCreateDestTable=1\r\nLoadType=1\r\n");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const QString log = RunSession(file);
+        EXPECT_TRUE(log.contains(QStringLiteral("Total Convert Records: 3"))) << log.toStdString();
+        EXPECT_EQ(DestColumns(QStringLiteral("order_totals")), (QStringList{"id", "order_total", "placed"}));
+        EXPECT_EQ(Rows(QStringLiteral("select id, order_total, placed from order_totals order by id")),
+                  (QStringList{"1|10.5|2024-02-01", "2|3|2024-03-05", "3|NULL|NULL"}));
+    }
+    // The file still asks for the table by the name it gave.
+    const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(file);
+    EXPECT_EQ(dynamic_cast<TTableDestOptions &>(session->DestSetOptions().DestOptions()).TableName(),
+              QStringLiteral("order totals"));
+}
+
+// "To Be Created" names the table after the source table; it gets the source's description, its
+// indexes after the rows, and a column choice of the session fills the chosen columns only.
+TEST_F(TableDestOptions, ToBeCreatedTableIsMadeFromTheSourceTable) {
+    Run(*m_source, QStringLiteral("create table customers (id integer primary key, name varchar(40) not null,"
+                                  " city varchar(20));"
+                                  "create unique index ux_name on customers (name);"
+                                  "insert into customers values (1, 'Ann', 'Oslo'), (2, 'Bo', 'Rome')"));
+    const QString file =
+        WriteFile(QStringLiteral("t.uld"),
+                  "[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                  "SourceTable=customers\r\nColumns=1|2\r\nSelectedColumnNames=id|name\r\n"
+                  "DestTable=to be created\r\nLoadType=0\r\n");
+    const QString log = RunSession(file);
+    EXPECT_TRUE(log.contains(QStringLiteral("Total Convert Records: 2"))) << log.toStdString();
+    EXPECT_EQ(DestColumns(QStringLiteral("customers")), (QStringList{"id", "name", "city"}));
+    EXPECT_EQ(Rows(QStringLiteral("select id, name, city from customers order by id")),
+              (QStringList{"1|Ann|NULL", "2|Bo|NULL"}));
+    EXPECT_EQ(Rows(QStringLiteral("select name from sqlite_master where type = 'index' and name not like "
+                                  "'sqlite_autoindex%'")),
+              QStringList{"ux_name_customers"});
+}
+
+TEST_F(TableDestOptions, ATableThatCannotBeMadeFailsTheItem) {
+    const QString file =
+        WriteFile(QStringLiteral("bad.ulq"),
+                  "[Load]\r\nConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                  "Sql=select * from no_such_table\r\nDestTable=To Be Created\r\n");
+    const QString log = RunSession(file);
+    EXPECT_TRUE(log.contains(QStringLiteral("no such table: no_such_table"))) << log.toStdString();
+    EXPECT_TRUE(m_dest->GetDictionary()->GetTables(QString()).isEmpty());
 }
 
 } // namespace

@@ -39,6 +39,8 @@ public:
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
     QString GetRegistryTypeName() const override { return QStringLiteral("SqlServer"); }
+    //! Only SQL Server authentication sends one; Windows authentication sends none.
+    bool UsesPassword() const override { return IsServerAuthentication(m_authentication); }
 
     //! Whether the text asks for SQL Server authentication: the display text or "server", in any
     //! letter case, since the command line hands the display text over lower-cased.

@@ -21,6 +21,8 @@ public:
     //! Throws Exception "Please choose Database." without a file.
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;
+    //! A database file takes no password.
+    bool UsesPassword() const override { return false; }
 
 protected:
     void ReadTexts(const TTextReader &read) override;
