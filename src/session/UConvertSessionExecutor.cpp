@@ -9,6 +9,7 @@
 #include "log/UExceptionStat.h"
 #include "log/ULog.h"
 #include "session/UConvertSession.h"
+#include "session/UItemMapOptions.h"
 #include "session/UOutputer.h"
 #include "session/USetOptions.h"
 
@@ -38,6 +39,22 @@ void TConvertSessionExecutor::Say(const QString &text) {
     if (Outputer())
         Outputer()->Output(text);
     TLog::Global().Debug(text);
+}
+
+void TConvertSessionExecutor::BeforeConvertAll() {
+    try {
+        for (const TRunNote &note : m_convertSession->BeforeConvertAll()) {
+            if (Outputer())
+                Outputer()->Output(note.Text);
+            TLog::Global().Log(note.Warning ? TLogLevel::Warn : TLogLevel::Debug, note.Text);
+        }
+    } catch (const std::exception &e) {
+        m_convertSession->AfterConvertAll();
+        const QString message = ExceptionMessage(e);
+        if (Outputer())
+            Outputer()->Output(message);
+        TLog::Global().Error(QStringLiteral("In ConvertSession.BeforeConvertAll, ") + message);
+    }
 }
 
 bool TConvertSessionExecutor::Execute() {
@@ -104,6 +121,7 @@ void TConvertSessionExecutor::ConvertAll() {
     QStringList failedItems;
     QStringList succeededItems;
     Say(QStringLiteral("Start Convert"));
+    BeforeConvertAll();
     int started = 0;
     for (int i = 0; i < m_itemCount && !m_stopped; ++i) {
         ++started;
@@ -174,6 +192,7 @@ void TConvertSessionExecutor::ConvertAll() {
     if (m_batchOutputer)
         m_batchOutputer->Finish(m_totalRecords);
     m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);
+    m_convertSession->AfterConvertAll();
 }
 
 void TConvertSessionExecutor::ReportItemException(const QString &place, const QString &message) {

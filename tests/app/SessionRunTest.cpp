@@ -178,7 +178,9 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     QStringList lines = Run({QStringLiteral("session=") + many});
     EXPECT_EQ(
         Outline(lines),
-        QStringList({many, QStringLiteral("Start Convert"), QStringLiteral("Convert Failed"),
+        QStringList({many, QStringLiteral("Start Convert"),
+                     QStringLiteral("Load order: customers, ghost, orders_copy"),
+                     QStringLiteral("Convert Failed"),
                      QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"),
                      QStringLiteral("no such table: ghost (1)"), QStringLiteral("Total Convert Records: 5"),
                      QStringLiteral("End Convert")}) +
