@@ -3,6 +3,7 @@
 #include "app/UConvertApp.h"
 #include "app/UDBClassInit.h"
 #include "app/UTessaline.h"
+#include "base/UCmdLineArgs.h"
 #include "base/USysInfo.h"
 #include "log/ULog.h"
 #ifdef TESSALINE_WITH_GUI
@@ -49,6 +50,14 @@ int main(int argc, char *argv[]) {
 
     TLog::InstallDebugMemoryLog();
     InitDBClasses();
+    if (TApp::IsCmdLineArgs(argc)) {
+        // Checked before the log opens: a run that cannot start leaves nothing behind but this line.
+        const QString fault = TTessaline::CmdLineFault(TCmdLineArgs(arguments));
+        if (!fault.isEmpty()) {
+            ReportToStandardError(fault);
+            return ExitCannotRun;
+        }
+    }
     try {
         TTessaline::Instance()->Run();
     } catch (const TAbort &) {

@@ -8,6 +8,12 @@
 
 namespace tessaline {
 
+namespace {
+
+const QString LogFileKey = QStringLiteral("logfile");
+
+} // namespace
+
 TCmdLineProcessor::TCmdLineProcessor() : m_args(TCmdLineArgs::FromProcess()) {}
 
 TCmdLineProcessor::TCmdLineProcessor(const QStringList &arguments) : m_args(arguments) {}
@@ -34,6 +40,10 @@ bool TCmdLineProcessor::Execute() {
     return done;
 }
 
+QStringList TCmdLineProcessor::Keys() {
+    return {LogFileKey};
+}
+
 void ReportToStandardError(const QString &text) {
     std::fputs((QStringLiteral("tessaline: ") + text + u'\n').toLocal8Bit().constData(), stderr);
 }
@@ -41,7 +51,7 @@ void ReportToStandardError(const QString &text) {
 bool TCmdLineProcessor::ParseParams() {
     if (m_args.IsEmpty())
         return false;
-    m_logFile = m_args.Value(QStringLiteral("logfile"));
+    m_logFile = m_args.Value(LogFileKey);
     m_logAppender = std::make_unique<TFileLogAppender>(m_logFile);
     // Log lines that cannot be written are lost without a word: a run whose log cannot be written
     // does not start, so that nothing runs unrecorded.

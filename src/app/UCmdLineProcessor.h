@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -37,6 +38,9 @@ public:
     bool Execute();
     //! False when there are no arguments; otherwise opens the log file named by "logfile".
     bool ParseParams();
+
+    //! The keys of the run itself: "logfile".
+    static QStringList Keys();
 
     void SetSessionObjectFactory(TSessionObjectFactory *factory) { m_sessionObjectFactory = factory; }
     const TCmdLineArgs &Args() const { return m_args; }

@@ -6,8 +6,10 @@
 #include "base/UConfigIni.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "base/UStrUtils.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogon.h"
+#include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
 #include "engine/UDBConvertObjectFactory.h"
 
@@ -18,6 +20,48 @@ namespace tessaline {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+//! Where each side of a run finds its kind.
+struct TKindSource {
+    QLatin1String argName;
+    QLatin1String sectionName;
+    QLatin1String configKey;
+    QLatin1String defaultKind;
+    QLatin1String side;
+};
+
+constexpr TKindSource SourceKind{QLatin1String("source_kind"), QLatin1String("SourceDB"),
+                                 QLatin1String("SourceKind"), QLatin1String("MsSql"),
+                                 QLatin1String("source")};
+constexpr TKindSource TargetKind{QLatin1String("target_kind"), QLatin1String("TargetDB"),
+                                 QLatin1String("TargetKind"), QLatin1String("Oracle"),
+                                 QLatin1String("target")};
+
+QString ChooseDBKind(const TCmdLineArgs &args, const TKindSource &source, QString *origin) {
+    return ChooseDBKind(args, source.argName, source.sectionName, source.configKey, source.defaultKind,
+                        origin);
+}
+
+//! "unknown target kind "pgsql" (from the argument target_kind); known kinds: ..." when the side's
+//! kind is none of the registered ones; empty otherwise.
+QString UnknownKindFault(const TCmdLineArgs &args, const TKindSource &source) {
+    QString origin;
+    QString kind;
+    try {
+        kind = ChooseDBKind(args, source, &origin);
+    } catch (const std::exception &) {
+        // A session file that cannot be read is the run's to report, with its name, in the log.
+        return QString();
+    }
+    if (IsRegisteredKind(kind))
+        return QString();
+    QStringList known;
+    for (const QString &prefix : RegisteredKinds())
+        known << GetProviderName(prefix);
+    return QStringLiteral("unknown ") + source.side + QStringLiteral(" kind \"") + kind +
+           QStringLiteral("\" (from ") + origin + QStringLiteral("); known kinds: ") +
+           known.join(QStringLiteral(", "));
+}
 
 QString DBInfo(const QString &kind, const TDBObjectFactory *factory) {
     const QString version = ConnectedServerVersion(factory);
@@ -33,7 +77,7 @@ QString ChooseDBKind(const TCmdLineArgs &args, const QString &argName, const QSt
     QString from = QStringLiteral("the argument ") + argName;
     QString kind = args.Value(argName);
     const QString sessionFile = args.Value(QStringLiteral("session"));
-    if (kind.isEmpty() && !sessionFile.isEmpty() && QFileInfo::exists(sessionFile)) {
+    if (kind.isEmpty() && !sessionFile.isEmpty() && QFileInfo(sessionFile).isFile()) {
         TMyIniFile session(sessionFile);
         kind = session.ReadString(sectionName, QStringLiteral("DBType"), QString()).trimmed();
         from = QStringLiteral("the section ") + sectionName + QStringLiteral(" of the session file");
@@ -63,15 +107,35 @@ TDBConvertApp *TDBConvertApp::Instance() {
 }
 
 void TDBConvertApp::InitSourceDBType() {
-    m_sourceDBType =
-        ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("source_kind"), QStringLiteral("SourceDB"),
-                     QStringLiteral("SourceKind"), QStringLiteral("MsSql"), &m_sourceKindOrigin);
+    m_sourceDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), SourceKind, &m_sourceKindOrigin);
 }
 
 void TDBConvertApp::InitDestDBType() {
-    m_destDBType =
-        ChooseDBKind(TCmdLineArgs::FromProcess(), QStringLiteral("target_kind"), QStringLiteral("TargetDB"),
-                     QStringLiteral("TargetKind"), QStringLiteral("Oracle"), &m_destKindOrigin);
+    m_destDBType = ChooseDBKind(TCmdLineArgs::FromProcess(), TargetKind, &m_destKindOrigin);
+}
+
+QStringList TDBConvertApp::CmdLineKeys() {
+    QStringList keys = TDBConvertCmdLineProcessor::Keys();
+    keys << SourceKind.argName << TargetKind.argName;
+    return keys + TDBLogonOption::AllKindsCmdLineKeys();
+}
+
+QString TDBConvertApp::CmdLineFault(const TCmdLineArgs &args) {
+    const QStringList known = CmdLineKeys();
+    for (const QString &name : args.Names()) {
+        if (known.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString nearest = NearestText(name, known);
+        return QStringLiteral("unknown key \"") + name +
+               (nearest.isEmpty() ? QStringLiteral("\" (tessaline --help lists the keys)")
+                                  : QStringLiteral("\" (did you mean \"") + nearest + QStringLiteral("\"?)"));
+    }
+    for (const TKindSource *source : {&SourceKind, &TargetKind}) {
+        const QString fault = UnknownKindFault(args, *source);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
 }
 
 TDBObjectFactory *TDBConvertApp::DestDBObjectFactory() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -31,6 +32,14 @@ public:
     //! [App] "SourceKind"/"TargetKind", else MsSql and Oracle.
     virtual void InitSourceDBType();
     virtual void InitDestDBType();
+    //! Every key a command-line run knows: the run's and the jobs' keys, the kinds' and the logon
+    //! keys of every registered kind.
+    static QStringList CmdLineKeys();
+    //! The first fault of the arguments that keeps a command-line run from starting, as the one line
+    //! standard error shows: an unknown key (with the nearest known key when one is close) or a kind,
+    //! from wherever it comes, that no registered kind answers (with the known kinds); empty when the
+    //! arguments can run.
+    static QString CmdLineFault(const TCmdLineArgs &args);
     //! False: source and target are separate connections.
     virtual bool IsSameDB() const { return false; }
 

@@ -19,6 +19,16 @@ namespace {
 
 const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
+const QString SessionKey = QStringLiteral("session");
+const QString WorkspaceKey = QStringLiteral("workspace");
+
+//! The SQL script jobs in the order they are looked for, each with the database it runs against.
+const struct {
+    QLatin1String key;
+    QLatin1String target;
+} SqlJobs[] = {{QLatin1String("source_sql"), QLatin1String("source")},
+               {QLatin1String("dest_sql"), QLatin1String("dest")},
+               {QLatin1String("sql"), QLatin1String("check")}};
 
 //! Logon arguments name a server or a database ("mssql_server", "oracle_database", ...).
 bool HasLogonArguments(const TCmdLineArgs &args) {
@@ -32,11 +42,19 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 } // namespace
 
+QStringList TDBConvertCmdLineProcessor::Keys() {
+    QStringList keys = TCmdLineProcessor::Keys();
+    keys << WorkspaceKey << SessionKey;
+    for (const auto &job : SqlJobs)
+        keys << job.key;
+    return keys;
+}
+
 bool TDBConvertCmdLineProcessor::Process() {
     for (const QString &line : m_kindLines)
         TLog::CmdLine().Info(line);
-    m_sessionFile = Args().Value(QStringLiteral("session"));
-    m_workspaceFile = Args().Value(QStringLiteral("workspace"));
+    m_sessionFile = Args().Value(SessionKey);
+    m_workspaceFile = Args().Value(WorkspaceKey);
     if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !SelectSqlJob()) {
         const QString message =
             QStringLiteral("no job: give workspace=, session=, source_sql=, dest_sql= or sql= "
@@ -57,14 +75,10 @@ bool TDBConvertCmdLineProcessor::Process() {
 }
 
 bool TDBConvertCmdLineProcessor::SelectSqlJob() {
-    const struct {
-        const char *key;
-        const char *target;
-    } sqlJobs[] = {{"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
-    for (const auto &job : sqlJobs) {
-        m_sqlFile = Args().Value(QString::fromLatin1(job.key));
+    for (const auto &job : SqlJobs) {
+        m_sqlFile = Args().Value(job.key);
         if (!m_sqlFile.isEmpty()) {
-            m_sqlTarget = QString::fromLatin1(job.target);
+            m_sqlTarget = job.target;
             return true;
         }
     }

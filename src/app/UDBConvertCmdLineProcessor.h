@@ -24,6 +24,9 @@ public:
         m_destConvertFactory = dest;
     }
 
+    //! The run's keys and the job keys: "workspace", "session", "source_sql", "dest_sql", "sql".
+    static QStringList Keys();
+
     const QString &SessionFile() const { return m_sessionFile; }
     const QString &SqlTarget() const { return m_sqlTarget; }
     //! The lines that open the run's log: the kinds in use and where each came from.

@@ -1,5 +1,8 @@
 #include "base/UStrUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tessaline {
 
 namespace {
@@ -135,6 +138,46 @@ QString AbbreviateMiddle(const QString &text, int maxLength, int headLength, int
     if (text.size() <= maxLength)
         return text;
     return text.left(qMax(0, headLength)) + QStringLiteral("   ......   ") + RightChars(text, tailLength);
+}
+
+namespace {
+
+//! Letters inserted, removed, replaced or swapped with their neighbour to turn one text into the
+//! other (optimal string alignment distance).
+int EditDistance(const QString &left, const QString &right) {
+    const qsizetype columns = right.size() + 1;
+    std::vector<int> previous2(columns), previous(columns), current(columns);
+    for (qsizetype j = 0; j < columns; ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= left.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j < columns; ++j) {
+            const int cost = left[i - 1] == right[j - 1] ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && left[i - 1] == right[j - 2] && left[i - 2] == right[j - 1])
+                current[j] = std::min(current[j], previous2[j - 2] + 1);
+        }
+        std::swap(previous2, previous);
+        std::swap(previous, current);
+    }
+    return previous[columns - 1];
+}
+
+} // namespace
+
+QString NearestText(const QString &text, const QStringList &candidates) {
+    const QString lower = text.toLower();
+    const int allowed = std::min(2, int((lower.size() - 1) / 2));
+    QString nearest;
+    int best = allowed + 1;
+    for (const QString &candidate : candidates) {
+        const int distance = EditDistance(lower, candidate.toLower());
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
 }
 
 QString BoolToIniText(bool value) {

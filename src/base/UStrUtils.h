@@ -45,6 +45,10 @@ QString DropTrailingChar(const QString &text, QChar character);
 //! The text itself when it is at most maxLength long, else its head, "   ......   " and its tail.
 QString AbbreviateMiddle(const QString &text, int maxLength, int headLength, int tailLength);
 
+//! The candidate closest to the text (case ignored) when it is close enough to be a slip of the
+//! keyboard -- at most two letters wrong, and fewer than half the text; empty otherwise.
+QString NearestText(const QString &text, const QStringList &candidates);
+
 //! Booleans as ini files write them: "1" and "0".
 QString BoolToIniText(bool value);
 //! Booleans as composite texts and name=value lists write them: "-1" and "0".

@@ -45,6 +45,23 @@ QString GetProviderName(const QString &prefix) {
                                 {QLatin1String("Sqlite"), QLatin1String("SQLite")}});
 }
 
+QStringList RegisteredKinds() {
+    QStringList kinds;
+    for (const QString &name : TRttiUtil::RegisteredNames()) {
+        const QString unit = name.section(u'.', 0, 0);
+        if (!unit.startsWith(u'U') || !unit.endsWith(LogonOptionRole))
+            continue;
+        const QString prefix = unit.mid(1, unit.size() - 1 - LogonOptionRole.size());
+        if (!prefix.isEmpty() && name == KindRegistryKey(prefix, LogonOptionRole))
+            kinds << prefix;
+    }
+    return kinds;
+}
+
+bool IsRegisteredKind(const QString &prefix) {
+    return TRttiUtil::IsRegistered(KindRegistryKey(prefix, LogonOptionRole));
+}
+
 QString KindClassName(const QString &kind, const QString &role) {
     return QLatin1Char('T') + GetClassPrefix(kind) + role;
 }

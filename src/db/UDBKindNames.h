@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -19,6 +20,14 @@ QString GetClassPrefix(const QString &kind);
 //! The provider name of a class prefix ("MsSql" -> "SQL Server"); exact match, any other text
 //! unchanged ("Oracle").
 QString GetProviderName(const QString &prefix);
+
+//! The role every database kind fills: its logon option, which says the kind exists.
+inline constexpr QLatin1String LogonOptionRole("DBLogonOption");
+
+//! The class prefixes of the kinds that are registered ("MsSql", "Oracle", ...), sorted.
+QStringList RegisteredKinds();
+//! Whether a kind of that class prefix is registered (names without case, as the registry compares).
+bool IsRegisteredKind(const QString &prefix);
 
 //! "T" + prefix + role, the class that plays the role for the kind ("TMsSqlDBHelper").
 QString KindClassName(const QString &kind, const QString &role);

@@ -23,7 +23,7 @@ const QString CmdFailure = QStringLiteral("Can not via cmd login database ");
 TDBLogon::TDBLogon(const QString &kind)
     : m_kind(kind), m_connection(TDBObjectFactory::CreateConnection(kind)),
       m_sshConnection(std::make_unique<TSSHConnection>()),
-      m_option(CreateKindObject<TDBLogonOption>(kind, QStringLiteral("DBLogonOption"))) {
+      m_option(CreateKindObject<TDBLogonOption>(kind, LogonOptionRole)) {
     // A kind without provider fails here rather than at the first logon.
     m_connection->Provider();
     m_option->InitConnection(*m_connection);

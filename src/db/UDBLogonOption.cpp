@@ -4,6 +4,7 @@
 #include "base/UNameValueList.h"
 #include "base/URegistry.h"
 #include "base/UStrUtils.h"
+#include "db/UDBKindNames.h"
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 
@@ -144,12 +145,24 @@ void TDBLogonOption::WriteIni(TMyIniFile &ini, const QString &section) const {
     });
 }
 
-QString TDBLogonOption::CmdParam(const TNameValueList &params, const QString &name, const QString &shortName,
-                                 bool lowerCase) {
+QString TDBLogonOption::CmdParam(const TNameValueList &params, const QString &name, bool lowerCase) {
     const QString value = TrimBlanks(params.Values(name));
     if (!value.isEmpty())
         return lowerCase ? value.toLower() : value;
-    return TrimBlanks(params.Values(shortName));
+    return TrimBlanks(params.Values(ShortCmdKey(name)));
+}
+
+QString TDBLogonOption::ShortCmdKey(const QString &key) {
+    return key.section(u'_', 1);
+}
+
+QStringList TDBLogonOption::AllKindsCmdLineKeys() {
+    QStringList keys;
+    for (const QString &kind : RegisteredKinds())
+        for (const QString &key : CreateKindObject<TDBLogonOption>(kind, LogonOptionRole)->CmdLineKeys())
+            keys << key << ShortCmdKey(key);
+    keys.removeDuplicates();
+    return keys;
 }
 
 void TDBLogonOption::ApplyServerSettings(TUniConnection &connection, const QString &server,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -41,6 +42,13 @@ public:
     virtual void LoadFromConnection(const TUniConnection &connection) = 0;
     //! Puts the settings into a connection before it connects.
     virtual void ApplyToConnection(TUniConnection &connection) const = 0;
+    //! The command-line keys the kind reads ("pg_server", ...); each has its short form too.
+    virtual QStringList CmdLineKeys() const = 0;
+    //! The short form of a command-line key: the text after its kind's "prefix_" ("server").
+    static QString ShortCmdKey(const QString &key);
+    //! The command-line keys of every registered kind, with their short forms, without repeats.
+    static QStringList AllKindsCmdLineKeys();
+
     //! The provider name of the kind: "SQL Server", "Oracle", "SQLite", "PostgreSQL".
     virtual QString GetDBType() const = 0;
     //! The type name in the registry key of the kind's saved logons: GetDBType, unless the kind
@@ -86,9 +94,8 @@ protected:
     void WriteIni(TMyIniFile &ini, const QString &section) const override;
 
     //! The trimmed value of the command-line key, lower-cased when asked; when it is empty, the
-    //! trimmed value of the short key as it stands.
-    static QString CmdParam(const TNameValueList &params, const QString &name, const QString &shortName,
-                            bool lowerCase = false);
+    //! trimmed value of the short key (ShortCmdKey) as it stands.
+    static QString CmdParam(const TNameValueList &params, const QString &name, bool lowerCase = false);
     //! Server, port (defaultPort when the text is no number), database, user and password of a
     //! server that is reached by host and port.
     static void ApplyServerSettings(TUniConnection &connection, const QString &server, const QString &port,

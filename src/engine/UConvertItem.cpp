@@ -83,14 +83,24 @@ void TConvertItem::DoAfterDataReaderOpen() {
     m_badFileCreator->Init(m_dataReader);
     const int readColumns = m_dataReader->GetFieldCount();
     const int writeColumns = m_dataWriter->GetColumnCount();
-    if (writeColumns < readColumns)
+    if (writeColumns < readColumns) {
+        QStringList readNames;
+        for (int column = 0; column < readColumns; ++column)
+            readNames.append(m_dataReader->GetFieldName(column));
+        const QStringList writeNames = m_dataWriter->GetFieldNames();
+        const auto listed = [](const QStringList &names) {
+            return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+        };
         throw Exception(QStringLiteral("ReadColumnCount: %1 > WriteColumnCount: %2, "
                                        "SourceOptions.SelectedColumnCount: %3, "
-                                       "SourceOptions.OriginColumnCount: %4. ")
+                                       "SourceOptions.OriginColumnCount: %4. "
+                                       "The source gives the columns %5; the destination takes %6.")
                             .arg(readColumns)
                             .arg(writeColumns)
                             .arg(m_sourceOptions->SelectedColumns().size())
-                            .arg(m_sourceOptions->ColumnNames().size()));
+                            .arg(m_sourceOptions->ColumnNames().size())
+                            .arg(listed(readNames), listed(writeNames)));
+    }
 }
 
 int TConvertItem::GetErrorsToAllow() const {

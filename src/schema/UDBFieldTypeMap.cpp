@@ -90,9 +90,13 @@ QString TDBFieldTypeMap::ConvertType(const QString &typeText) const {
         const bool takesSize = dest->takesSize && neutral != Other;
         result = CompleteType(dest->typeName, takesSize, suffix);
     }
-    TLog::Global().Info(QStringLiteral("TDBFieldTypeMap.ConvertType: ") + m_sourceDBType + u' ' + typeText +
-                        QStringLiteral(" => ") + m_destDBType + u' ' + result);
-    return m_destRules->FinishType(result, *this);
+    const QString finished = m_destRules->FinishType(result, *this);
+    // Also on the command-line run's log, where a user reading an unattended run looks for it.
+    const QString line = QStringLiteral("TDBFieldTypeMap.ConvertType: ") + m_sourceDBType + u' ' + typeText +
+                         QStringLiteral(" => ") + m_destDBType + u' ' + finished;
+    TLog::Global().Info(line);
+    TLog::CmdLine().Info(line);
+    return finished;
 }
 
 QString TDBFieldTypeMap::NeutralName(const TTypeName &name, QString &suffix) const {

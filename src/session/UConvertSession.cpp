@@ -208,6 +208,10 @@ QString TConvertSession::GetItemDescription() const {
     return ItemDescriptionOf(m_sourceSetOptions->SourceOptions());
 }
 
+QString TConvertSession::GetItemLabel(int index) const {
+    return m_itemMapOptions->ItemLabel(index);
+}
+
 QString TConvertSession::GetItemSourceName() const {
     return ItemNameOf(m_sourceSetOptions->SourceOptions());
 }

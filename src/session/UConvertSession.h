@@ -100,6 +100,9 @@ public:
     void AfterConvertOne(int index);
     //! The current source item's short description ("DB: ..., Table: ...").
     QString GetItemDescription() const;
+    //! "source -> destination" of item index, known before ConfigOne; empty when the session has no
+    //! names for it.
+    QString GetItemLabel(int index) const;
     QString GetItemSourceName() const;
     QString GetItemDestName() const;
 

@@ -35,24 +35,21 @@ void TConvertSessionExecutor::SetSession(TTaskSession *session) {
     m_converter->SetItem(m_convertSession ? &m_convertSession->ConvertItem() : nullptr);
 }
 
-void TConvertSessionExecutor::Say(const QString &text) {
+void TConvertSessionExecutor::Say(const QString &text, TLogLevel level) {
     if (Outputer())
-        Outputer()->Output(text);
+        Outputer()->Output(text, level);
     TLog::Global().Debug(text);
 }
 
 void TConvertSessionExecutor::BeforeConvertAll() {
     try {
-        for (const TRunNote &note : m_convertSession->BeforeConvertAll()) {
-            if (Outputer())
-                Outputer()->Output(note.Text);
-            TLog::Global().Log(note.Warning ? TLogLevel::Warn : TLogLevel::Debug, note.Text);
-        }
+        for (const TRunNote &note : m_convertSession->BeforeConvertAll())
+            Say(note.Text, note.Warning ? TLogLevel::Warn : TLogLevel::Info);
     } catch (const std::exception &e) {
         m_convertSession->AfterConvertAll();
         const QString message = ExceptionMessage(e);
         if (Outputer())
-            Outputer()->Output(message);
+            Outputer()->Output(message, TLogLevel::Error);
         TLog::Global().Error(QStringLiteral("In ConvertSession.BeforeConvertAll, ") + message);
     }
 }
@@ -78,7 +75,7 @@ bool TConvertSessionExecutor::Execute() {
     } catch (const std::exception &e) {
         const QString message = ExceptionMessage(e);
         if (Outputer())
-            Outputer()->Output(message);
+            Outputer()->Output(message, TLogLevel::Error);
         TLog::Global().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
     }
     TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
@@ -112,7 +109,7 @@ void TConvertSessionExecutor::Stop() {
     m_stopped = true;
     m_converter->Stop();
     if (Outputer())
-        Outputer()->Output(QStringLiteral("Stopped"));
+        Outputer()->Output(QStringLiteral("Stopped"), TLogLevel::Warn);
 }
 
 void TConvertSessionExecutor::ConvertAll() {
@@ -126,6 +123,9 @@ void TConvertSessionExecutor::ConvertAll() {
     for (int i = 0; i < m_itemCount && !m_stopped; ++i) {
         ++started;
         QString itemName;
+        const QString label = m_itemCount > 1 ? m_convertSession->GetItemLabel(i) : QString();
+        if (Outputer())
+            Outputer()->SetItemLabel(label);
         try {
             m_convertSession->ConfigOne(i);
             itemName = m_convertSession->GetItemDescription();
@@ -134,7 +134,7 @@ void TConvertSessionExecutor::ConvertAll() {
                                     QLatin1Char(')'),
                                 ExceptionMessage(e));
             if (itemName.isEmpty())
-                itemName = QStringLiteral("Item on index: ") + QString::number(i);
+                itemName = label.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : label;
             failedItems.append(itemName);
             continue;
         }
@@ -173,6 +173,8 @@ void TConvertSessionExecutor::ConvertAll() {
         }
         SetItemStatus(itemStatus);
     }
+    if (Outputer())
+        Outputer()->SetItemLabel(QString());
     m_stopped = false;
     m_failedItemCount = int(failedItems.size()) + (m_itemCount - started);
     Say(QStringLiteral("Total Convert Records: ") + QString::number(m_totalRecords));
@@ -184,9 +186,9 @@ void TConvertSessionExecutor::ConvertAll() {
         Say(QStringLiteral("Succeeded ") + QString::number(started - failed) + QLatin1Char(' ') + word);
         Say(QStringLiteral("Failed (partly) ") + QString::number(failed) + QLatin1Char(' ') + word);
         if (failed > 0) {
-            Say(QStringLiteral("Failed (partly) ") + word + QLatin1Char(':'));
+            Say(QStringLiteral("Failed (partly) ") + word + QLatin1Char(':'), TLogLevel::Error);
             for (const QString &name : failedItems)
-                Say(name);
+                Say(name, TLogLevel::Error);
         }
     }
     if (m_batchOutputer)
@@ -197,12 +199,14 @@ void TConvertSessionExecutor::ConvertAll() {
 
 void TConvertSessionExecutor::ReportItemException(const QString &place, const QString &message) {
     if (TOutputer *outputer = Outputer()) {
-        outputer->Output(QStringLiteral("Convert Failed"));
+        outputer->Output(QStringLiteral("Convert Failed"), TLogLevel::Error);
         outputer->Output(QStringLiteral("ConvertSessionExecutor.Convert ") + place +
-                         QStringLiteral(" Exception"));
-        outputer->Output(message);
+                             QStringLiteral(" Exception"),
+                         TLogLevel::Error);
+        outputer->Output(message, TLogLevel::Error);
         if (message.trimmed() == QStringLiteral("I/O error 32"))
-            outputer->Output(QStringLiteral("Please close data file if it is opened in other application."));
+            outputer->Output(QStringLiteral("Please close data file if it is opened in other application."),
+                             TLogLevel::Error);
     }
     SetItemStatus(Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log/ULogAppender.h"
+
 #include <memory>
 
 #include <QString>
@@ -57,7 +59,7 @@ public:
 
 private:
     void DumpTemplate();
-    void Say(const QString &text);
+    void Say(const QString &text, TLogLevel level = TLogLevel::Info);
     //! The session's preparation of the run, with its notes said; a failure leaves the items in
     //! the session's order.
     void BeforeConvertAll();

@@ -29,6 +29,9 @@ public:
     //! The source set's count.
     virtual int ItemCount() const;
     virtual void SelectItem(int index) {}
+    //! "source -> destination" of item index, known before the item is selected (so that the
+    //! messages of an item that cannot even be selected name it); empty when it is no name.
+    virtual QString ItemLabel(int index) const;
     //! Finishes item index after its rows are loaded.
     virtual void AfterConvertOne(int index) {}
     //! Prepares a run of every item, which may choose the order the items run in; returns the lines
@@ -48,6 +51,9 @@ private:
     TDestSetOptions *m_destSet = nullptr;
 };
 
+//! "source -> destination", the label of an item in a session's messages.
+QString ItemLabelOf(const QString &sourceName, const QString &destName);
+
 //! One source item into one destination item: nothing to pair.
 class T1To1ItemMapOptions : public TItemMapOptions {};
 
@@ -56,6 +62,7 @@ class T1To1ItemMapOptions : public TItemMapOptions {};
 class TNTo1ItemMapOptions : public TItemMapOptions {
 public:
     void SelectItem(int index) override;
+    QString ItemLabel(int index) const override;
 };
 
 } // namespace tessaline

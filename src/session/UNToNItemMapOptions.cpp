@@ -264,16 +264,30 @@ int TNToNItemMapOptions::GetOriginIndex(int index) const {
                     QLatin1Char(')'));
 }
 
-QString TNToNItemMapOptions::DestNameOf(const TItemMapItem &item, const TNItemSourceSetOptions &sourceSet) {
+QString TNToNItemMapOptions::DestNameOf(const TItemMapItem &item) const {
     // An item without a destination (a session that chose its tables but mapped none) goes to the
     // table named after its source, as one to be created does; a table named "" exists nowhere.
-    if (item.IsToBeCreated() || item.DestName.trimmed().isEmpty())
-        return sourceSet.ChoiceOptions().DefaultDestName(item.SourceName);
-    return item.DestName;
+    if (!item.IsToBeCreated() && !item.DestName.trimmed().isEmpty())
+        return item.DestName;
+    const auto *sourceSet = dynamic_cast<const TNItemSourceSetOptions *>(SourceSet());
+    return sourceSet ? sourceSet->ChoiceOptions().DefaultDestName(item.SourceName) : item.SourceName;
+}
+
+int TNToNItemMapOptions::SelectedAt(int index) const {
+    return m_runOrder.size() == ItemCount() ? m_runOrder.value(index, index) : index;
+}
+
+QString TNToNItemMapOptions::ItemLabel(int index) const {
+    const int selected = SelectedAt(index);
+    const int origin = selected >= 0 && selected < ItemCount() ? GetOriginIndex(selected) : -1;
+    if (origin < 0)
+        return QString();
+    const TItemMapItem &item = m_items.at(origin);
+    return ItemLabelOf(item.SourceName, DestNameOf(item));
 }
 
 void TNToNItemMapOptions::SelectItem(int index) {
-    const int selected = m_runOrder.size() == ItemCount() ? m_runOrder.value(index, index) : index;
+    const int selected = SelectedAt(index);
     const TItemMapItem &item = m_items.at(GetOriginIndex(selected));
     const QString sourceName = item.SourceName;
     auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(SourceSet());
@@ -281,7 +295,7 @@ void TNToNItemMapOptions::SelectItem(int index) {
     if (!sourceSet || !destSet)
         throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
-    QString destName = DestNameOf(item, *sourceSet);
+    QString destName = DestNameOf(item);
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
     try {
         destName = columns.CreateDestTableIfMissing(sourceSet->ChosenSchema(), sourceName, destSet->Schema(),
@@ -302,10 +316,9 @@ void TNToNItemMapOptions::AfterConvertOne(int) {
 
 QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
     AfterConvertAll();
-    const auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(SourceSet());
     auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
     TDBObjectFactory *factory = DestDBFactory();
-    if (!sourceSet || !destSet || !factory)
+    if (!destSet || !factory)
         return {};
     TDBDictionary &dictionary = *factory->GetDictionary();
     const QString schema = destSet->Schema();
@@ -316,8 +329,7 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
     QStringList names;
     QList<bool> exists;
     for (int i = 0; i < count; ++i) {
-        const QString name =
-            TNItemDestSetOptions::TableNameOf(DestNameOf(m_items.at(GetOriginIndex(i)), *sourceSet));
+        const QString name = TNItemDestSetOptions::TableNameOf(DestNameOf(m_items.at(GetOriginIndex(i))));
         const auto found = std::find_if(existing.cbegin(), existing.cend(), [&](const QString &table) {
             return table.compare(name, Qt::CaseInsensitive) == 0;
         });
@@ -333,7 +345,7 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
     };
     QList<TRunNote> notes{{QStringLiteral("Load order: ") + namesOf(order.Order)}};
     for (const QList<int> &cycle : order.Cycles) {
-        notes.append({QStringLiteral("Warning: foreign keys form a cycle: ") + namesOf(cycle) +
+        notes.append({QStringLiteral("Foreign keys form a cycle: ") + namesOf(cycle) +
                           QStringLiteral("; these tables load in the session's order"),
                       true});
     }

@@ -12,7 +12,6 @@ namespace tessaline {
 
 class TConvertSessionObjectFactory;
 class TCreateDestTableCommand;
-class TNItemSourceSetOptions;
 class TSourceOptions;
 class TTableDestOptions;
 
@@ -132,6 +131,11 @@ public:
     int GetOriginIndex(int index) const;
     //! Item index of the run's order.
     void SelectItem(int index) override;
+    //! "source -> destination" of item index of the run's order.
+    QString ItemLabel(int index) const override;
+    //! The table the item loads: its destination, or for one to be created (or none) the name the
+    //! source set gives its table.
+    QString DestNameOf(const TItemMapItem &item) const;
     void AfterConvertOne(int index) override;
     //! Reads the foreign keys among the destination tables that exist, chooses the run's order,
     //! and with Replace empties those tables in the reverse of that order. Notes the order ("Load
@@ -146,9 +150,8 @@ public:
 
 private:
     TTableItemMapDestColumnOptions &TableDestColumns() const;
-    //! The destination name the item loads into before any table is made: its own, else the source
-    //! table's.
-    static QString DestNameOf(const TItemMapItem &item, const TNItemSourceSetOptions &sourceSet);
+    //! The selected item at place index of the run's order.
+    int SelectedAt(int index) const;
 
     QList<TItemMapItem> m_items;
     //! Selected item of each place of the run's order; empty outside a run.

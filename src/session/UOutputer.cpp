@@ -11,9 +11,12 @@ const QString Failed = QStringLiteral("Failed");
 
 } // namespace
 
-void TOutputer::Output(const QString &text) {
-    if (!m_logFile.isEmpty())
-        AppendLogLine(m_logFile, text);
+void TOutputer::Output(const QString &text, TLogLevel level) {
+    if (m_logFile.isEmpty())
+        return;
+    const bool labelled = level >= TLogLevel::Error && !m_itemLabel.isEmpty();
+    AppendLogLine(m_logFile,
+                  LogLevelPrefix(level) + (labelled ? m_itemLabel + QStringLiteral(": ") + text : text));
 }
 
 void TConvertOutputer::Attach() {
@@ -31,11 +34,12 @@ QString TConvertOutputer::ElapsedText(const TConvertStatus &status) {
 }
 
 void TLogConvertOutputer::OnError(TConvertStatus &status) {
-    Output(status.LastErrorText());
+    Output(status.LastErrorText(), TLogLevel::Error);
 }
 
 void TLogConvertOutputer::OnNotice(TConvertStatus &status) {
-    Output(status.NoticeText());
+    // The one notice is the error budget running out: the item ends partly loaded.
+    Output(status.NoticeText(), TLogLevel::Error);
 }
 
 void TLogConvertOutputer::OnFinish(TConvertStatus &status) {
@@ -48,7 +52,7 @@ void TLogConvertOutputer::OnFinish(TConvertStatus &status) {
     if (status.ErrorCount() > 0)
         line += QStringLiteral(".  ") + QString::number(status.ErrorCount()) +
                 QStringLiteral(" rows can not convert.");
-    Output(line);
+    Output(line, status.ErrorCount() > 0 ? TLogLevel::Error : TLogLevel::Info);
 }
 
 void TProgressConvertOutputer::Clear() {
@@ -57,14 +61,14 @@ void TProgressConvertOutputer::Clear() {
     m_monitor.Reset();
 }
 
-void TProgressConvertOutputer::Output(const QString &text) {
+void TProgressConvertOutputer::Output(const QString &text, TLogLevel level) {
     if (OnMessage)
         OnMessage(text);
-    TConvertOutputer::Output(text);
+    TConvertOutputer::Output(text, level);
 }
 
 void TProgressConvertOutputer::OnError(TConvertStatus &status) {
-    Output(status.LastErrorText());
+    Output(status.LastErrorText(), TLogLevel::Error);
 }
 
 void TProgressConvertOutputer::OnStart(TConvertStatus &status) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "log/ULogAppender.h"
 #include "session/UProgressMonitor.h"
 
 #include <functional>
@@ -10,8 +11,9 @@ namespace tessaline {
 
 class TConvertStatus;
 
-//! Where a session run reports: every text it outputs is appended, time-stamped, to LogFile (when
-//! one is set). Used on the thread of the run.
+//! Where a session run reports: every text it outputs is appended, time-stamped and with its level
+//! ("[info]\t", "[error]\t"), to LogFile (when one is set), so that a search for the error level finds
+//! every failure. Used on the thread of the run.
 class TOutputer {
 public:
     virtual ~TOutputer() = default;
@@ -19,12 +21,17 @@ public:
     const QString &LogFile() const { return m_logFile; }
     void SetLogFile(const QString &fileName) { m_logFile = fileName; }
 
+    //! The item the run is at, "source -> destination", put before every error line while the
+    //! session has several items; empty for none.
+    void SetItemLabel(const QString &label) { m_itemLabel = label; }
+
     virtual void Attach() = 0;
     virtual void Clear() {}
-    virtual void Output(const QString &text);
+    virtual void Output(const QString &text, TLogLevel level = TLogLevel::Info);
 
 private:
     QString m_logFile;
+    QString m_itemLabel;
 };
 
 //! An outputer that follows the row loop's status object through its five events.
@@ -70,7 +77,7 @@ public:
     TGUIProgressMonitor &Monitor() { return m_monitor; }
 
     void Clear() override;
-    void Output(const QString &text) override;
+    void Output(const QString &text, TLogLevel level = TLogLevel::Info) override;
     void OnError(TConvertStatus &status) override;
     void OnNotice(TConvertStatus &) override {}
     void OnStart(TConvertStatus &status) override;

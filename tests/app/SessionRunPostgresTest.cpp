@@ -67,7 +67,8 @@ TEST_F(SessionRunPostgres, RowsWithBadDatesGoToTheBadRowsFile) {
             const QStringList lines = Run({QStringLiteral("session=") + file});
             EXPECT_EQ(RecordLines(lines),
                       QStringList({QStringLiteral("2 records    Elapsed: <t>"),
-                                   QStringLiteral("4 records    Elapsed: <t>.  2 rows can not convert.")}))
+                                   QStringLiteral("[error]\tevents -> events_copy: 4 records    Elapsed: "
+                                                  "<t>.  2 rows can not convert.")}))
                 << lines.join(u'\n').toStdString();
             const QStringList outline = Outline(lines);
             // The failed item is named by its source.

@@ -218,6 +218,14 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
                 << lines.join(u'\n').toStdString();
             EXPECT_EQ(RecordLines(lines), c.records);
             EXPECT_EQ(m_exitCode, 0) << "every item succeeded";
+            // Tables created across kinds log the type each column gets; between tables of one kind the
+            // types are copied.
+            if (QLatin1String(GetParam().source) != QLatin1String(GetParam().target) &&
+                c.name == QLatin1String("tables to tables, created and existing"))
+                EXPECT_TRUE(lines.contains(QStringLiteral("[info]\t") + TypeMapLine + GetParam().source +
+                                           QStringLiteral(" integer => ") + GetParam().target +
+                                           QStringLiteral(" bigint")))
+                    << lines.join(u'\n').toStdString();
             EXPECT_EQ(lines.mid(0, 2),
                       QStringList(
                           {QStringLiteral("[info]\tSource kind: %1 (from the section SourceDB of the session "
@@ -294,8 +302,8 @@ TEST_P(SessionRunOn, TablesLoadInTheOrderOfTheirForeignKeys) {
                       qstrcmp(table, "notes") == 0 ? TItemMapItem::ToBeCreated : QLatin1String(table)});
     const QStringList notes{
         QStringLiteral("Load order: regions, countries, notes, cities, shops, employees, departments"),
-        QStringLiteral("Warning: foreign keys form a cycle: employees, departments; these tables load in the "
-                       "session's order")};
+        QStringLiteral("[warn]\tForeign keys form a cycle: employees, departments; these tables load in "
+                       "the session's order")};
     const QList<QPair<QString, int>> counts{{"regions", 2},    {"countries", 3}, {"notes", 1},
                                             {"cities", 4},     {"shops", 3},     {"employees", 3},
                                             {"departments", 2}};

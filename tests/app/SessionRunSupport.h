@@ -278,14 +278,17 @@ inline QStringList InfoLines(const QStringList &lines) {
     return info;
 }
 
-//! The executor's lines without the per-item reader, writer and record lines, the kinds in use and the
-//! exit code line: the run's outline.
+//! How a column type chosen for a created table is logged.
+inline const QString TypeMapLine = QStringLiteral("TDBFieldTypeMap.ConvertType: ");
+
+//! The executor's lines without the per-item reader, writer and record lines, the kinds in use, the
+//! types chosen for created tables and the exit code line: the run's outline.
 inline QStringList Outline(const QStringList &lines) {
     QStringList outline;
     for (const QString &line : InfoLines(lines))
         if (!line.contains(QStringLiteral("    Elapsed: ")) && !line.startsWith(QStringLiteral("From ")) &&
             !line.startsWith(QStringLiteral("To Table: ")) &&
-            !line.startsWith(QStringLiteral("Exit code: ")) &&
+            !line.startsWith(QStringLiteral("Exit code: ")) && !line.startsWith(TypeMapLine) &&
             !line.startsWith(QStringLiteral("Source kind: ")) &&
             !line.startsWith(QStringLiteral("Target kind: ")))
             outline.append(line);
@@ -321,6 +324,9 @@ inline QStringList ItemsSummary(int total, int succeeded, const QStringList &fai
                       QStringLiteral("Failed (partly) %1 tables").arg(failed.size())};
     if (!failed.isEmpty())
         lines += QStringList{QStringLiteral("Failed (partly) tables:")} + failed;
+    // The list of failed items is an error: a search for the level finds it.
+    for (qsizetype i = 4; i < lines.size(); ++i)
+        lines[i].prepend(QStringLiteral("[error]\t"));
     return lines;
 }
 

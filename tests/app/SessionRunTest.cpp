@@ -176,15 +176,15 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
                                       {{QStringLiteral("orders"), OrdersFields}}),
                       m_folder, QStringLiteral("many"));
     QStringList lines = Run({QStringLiteral("session=") + many});
-    EXPECT_EQ(
-        Outline(lines),
-        QStringList({many, QStringLiteral("Start Convert"),
-                     QStringLiteral("Load order: customers, ghost, orders_copy"),
-                     QStringLiteral("Convert Failed"),
-                     QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"),
-                     QStringLiteral("no such table: ghost (1)"), QStringLiteral("Total Convert Records: 5"),
-                     QStringLiteral("End Convert")}) +
-            ItemsSummary(3, 2, {QStringLiteral("Item on index: 1")}))
+    EXPECT_EQ(Outline(lines),
+              QStringList({many, QStringLiteral("Start Convert"),
+                           QStringLiteral("Load order: customers, ghost, orders_copy"),
+                           QStringLiteral("[error]\tghost -> ghost: Convert Failed"),
+                           QStringLiteral("[error]\tghost -> ghost: ConvertSessionExecutor.Convert "
+                                          "ConvertSession.ConfigOne(1) Exception"),
+                           QStringLiteral("[error]\tghost -> ghost: no such table: ghost (1)"),
+                           QStringLiteral("Total Convert Records: 5"), QStringLiteral("End Convert")}) +
+                  ItemsSummary(3, 2, {QStringLiteral("ghost -> ghost")}))
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from customers order by id")), Customers);
     EXPECT_EQ(m_target->Rows(QStringLiteral("select * from orders_copy order by id")),
@@ -195,12 +195,12 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     const QString one = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("nowhere")),
                                       m_folder, QStringLiteral("one"));
     lines = Run({QStringLiteral("session=") + one});
-    EXPECT_EQ(
-        Outline(lines),
-        QStringList({one, QStringLiteral("Start Convert"), QStringLiteral("Convert Failed"),
-                     QStringLiteral("ConvertSessionExecutor.Convert GridDataConverter.Execute Exception"),
-                     QStringLiteral("no such table: nowhere (1)"), QStringLiteral("Total Convert Records: 0"),
-                     QStringLiteral("End Convert")}))
+    EXPECT_EQ(Outline(lines),
+              QStringList({one, QStringLiteral("Start Convert"), QStringLiteral("[error]\tConvert Failed"),
+                           QStringLiteral(
+                               "[error]\tConvertSessionExecutor.Convert GridDataConverter.Execute Exception"),
+                           QStringLiteral("[error]\tno such table: nowhere (1)"),
+                           QStringLiteral("Total Convert Records: 0"), QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(m_exitCode, ExitItemsFailed);
     EXPECT_EQ(lines.last(), QStringLiteral("[info]\tExit code: 1"));

@@ -41,7 +41,7 @@ for run in first second; do
         "$program" session="$home/keys.ula" logfile="$home/keys.log" >/dev/null 2>&1
     rc=$?
     [ "$rc" = 0 ] || fail "$run run: exit code $rc"
-    grep -q "] $expected$(printf '\r')\$" "$home/keys.log" || fail "$run run: no line \"$expected\""
+    grep -q "	$expected$(printf '\r')\$" "$home/keys.log" || fail "$run run: no line \"$expected\""
     grep -q "Convert Failed" "$home/keys.log" && fail "$run run: an item failed"
     counts=$(sqlite3 "$home/target.db" \
         "select (select count(*) from regions) || ',' || (select count(*) from countries) || ',' ||

@@ -111,6 +111,28 @@ TEST(StrUtils, SplitLinesAcceptsEveryLineEnd) {
     EXPECT_TRUE(SplitLines(QString()).isEmpty());
 }
 
+TEST(StrUtils, NearestTextForgivesSlipsOfTheKeyboardOnly) {
+    const QStringList keys{"session", "sql", "source_sql", "logfile", "pg_server", "server"};
+    const struct {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"sesion", "session"},
+        {"SESSOIN", "session"},
+        {"logfle", "logfile"},
+        {"log_file", "logfile"},
+        {"pg_sever", "pg_server"},
+        {"source_sq", "source_sql"},
+        {"sq", ""},
+        {"colour", ""},
+        {"s", ""},
+        {"sessions_all", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NearestText(QString::fromUtf8(c.text), keys), QString::fromUtf8(c.expected)) << c.text;
+}
+
 TEST(StrUtils, BooleanTexts) {
     EXPECT_EQ(BoolToIniText(true), QStringLiteral("1"));
     EXPECT_EQ(BoolToIniText(false), QStringLiteral("0"));

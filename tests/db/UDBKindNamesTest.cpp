@@ -85,3 +85,11 @@ TEST(DBKindNames, ClassNameAndRegistryKeyPutThePrefixBetweenTAndTheRole) {
         EXPECT_EQ(KindRegistryKey(kind, role), QString::fromUtf8(c.key));
     }
 }
+
+TEST(DBKindNames, RegisteredKindsAreTheKindsWithALogonOption) {
+    // Other roles of a kind ("UMsSqlDBHelper.TMsSqlDBHelper") name no new kind.
+    EXPECT_EQ(RegisteredKinds(), (QStringList{"MsSql", "Oracle", "Postgres", "Sqlite"}));
+    EXPECT_TRUE(IsRegisteredKind(QStringLiteral("sqlite")));
+    EXPECT_FALSE(IsRegisteredKind(QStringLiteral("pgsql")));
+    EXPECT_FALSE(IsRegisteredKind(QString()));
+}

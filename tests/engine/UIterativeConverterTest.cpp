@@ -296,7 +296,9 @@ TEST(UIterativeConverter, AReaderWithMoreColumnsThanTheWriterFailsBeforeAnyRow) 
     TRowLoop loop(std::move(reader), &writer);
     EXPECT_EQ(loop.Run(),
               QStringLiteral("ReadColumnCount: 4 > WriteColumnCount: 3, "
-                             "SourceOptions.SelectedColumnCount: 4, SourceOptions.OriginColumnCount: 4. "));
+                             "SourceOptions.SelectedColumnCount: 4, SourceOptions.OriginColumnCount: 4. "
+                             "The source gives the columns ID, NAME, CITY, AMOUNT; the destination takes "
+                             "ID, NAME, CITY."));
     EXPECT_EQ(writer.BeforeWorkCount, 0);
     EXPECT_TRUE(writer.Rows.isEmpty());
 }

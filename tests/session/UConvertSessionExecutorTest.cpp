@@ -1,8 +1,8 @@
 #include "session/UConvertSessionExecutor.h"
 
 #include "SessionTestSupport.h"
-#include "engine/UConvertStatus.h"
 #include "db/access/UUniQuery.h"
+#include "engine/UConvertStatus.h"
 #include "engine/UIterativeConverter.h"
 #include "session/UConvertSession.h"
 #include "session/UOutputer.h"
@@ -23,7 +23,7 @@ public:
     int StopInItem = 0;
     TConvertSessionExecutor *Executor = nullptr;
 
-    void Output(const QString &text) override { Lines.append(text); }
+    void Output(const QString &text, TLogLevel) override { Lines.append(text); }
     void OnError(TConvertStatus &) override {}
     void OnNotice(TConvertStatus &) override {}
     void OnStart(TConvertStatus &) override { ++Starts; }
@@ -106,7 +106,7 @@ TEST_F(ConvertSessionExecutor, AFailingItemStaysInsideItAndTheSummaryCountsIt) {
     EXPECT_EQ(From(outputer.Lines, QStringLiteral("Total Convert Records: 10")),
               (QStringList{"Total Convert Records: 10", "End Convert", "Total 3 tables", "Converted 3 tables",
                            "Succeeded 2 tables", "Failed (partly) 1 tables",
-                           "Failed (partly) tables:", "Item on index: 1"}));
+                           "Failed (partly) tables:", "missing -> missing"}));
     EXPECT_EQ(TargetRows(QStringLiteral("a")), 5);
     EXPECT_EQ(TargetRows(QStringLiteral("b")), 5);
     EXPECT_EQ(executor.TotalRecords(), 10);

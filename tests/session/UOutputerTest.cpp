@@ -20,13 +20,21 @@ QStringList LoggedTexts(const QString &fileName) {
     return texts;
 }
 
-TEST(TLogConvertOutputerTest, WritesErrorsNoticesAndTheItemResult) {
+//! A command-line outputer that follows a status and writes a log file of its own.
+class TLogConvertOutputerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        outputer.SetLogFile(log);
+        outputer.SetStatus(&status);
+        outputer.Attach();
+    }
+
     const QString log = test::NewTempFolder(QStringLiteral("outputer")) + QStringLiteral("/run.log");
     TConvertStatus status;
     TLogConvertOutputer outputer;
-    outputer.SetLogFile(log);
-    outputer.SetStatus(&status);
-    outputer.Attach();
+};
+
+TEST_F(TLogConvertOutputerTest, WritesErrorsNoticesAndTheItemResult) {
 
     status.Start();
     status.SetLastErrorText(QStringLiteral("Write Data Error, at:  Row 3\r\nboom"));
@@ -42,34 +50,42 @@ TEST(TLogConvertOutputerTest, WritesErrorsNoticesAndTheItemResult) {
 
     const QStringList texts = LoggedTexts(log);
     ASSERT_EQ(texts.size(), 6) << texts.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(texts.at(0), QStringLiteral("Write Data Error, at:  Row 3"));
+    // Every line names its level, so that a search for errors finds each failure.
+    EXPECT_EQ(texts.at(0), QStringLiteral("[error]\tWrite Data Error, at:  Row 3"));
     EXPECT_EQ(texts.at(1), QStringLiteral("boom"));
-    EXPECT_EQ(texts.at(2), QStringLiteral("Maxinum error count (1) exceeded. "));
-    EXPECT_EQ(texts.at(3), QStringLiteral("From Table: main.t"));
-    EXPECT_EQ(texts.at(4), QStringLiteral("To Table: \"public\".\"t\""));
+    EXPECT_EQ(texts.at(2), QStringLiteral("[error]\tMaxinum error count (1) exceeded. "));
+    EXPECT_EQ(texts.at(3), QStringLiteral("[info]\tFrom Table: main.t"));
+    EXPECT_EQ(texts.at(4), QStringLiteral("[info]\tTo Table: \"public\".\"t\""));
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^8 records    Elapsed: \\d\\d:\\d\\d:\\d\\d\\.  2 rows can not "
-                                          "convert\\.$"))
+        QRegularExpression(
+            QStringLiteral("^\\[error\\]\t8 records    Elapsed: \\d\\d:\\d\\d:\\d\\d\\.  2 rows can not "
+                           "convert\\.$"))
             .match(texts.at(5))
             .hasMatch())
         << texts.at(5).toStdString();
 }
 
-TEST(TLogConvertOutputerTest, ItemWithoutErrorsOrDescriptionsIsOneLine) {
-    const QString log = test::NewTempFolder(QStringLiteral("outputer")) + QStringLiteral("/run.log");
-    TConvertStatus status;
-    TLogConvertOutputer outputer;
-    outputer.SetLogFile(log);
-    outputer.SetStatus(&status);
-    outputer.Attach();
+TEST_F(TLogConvertOutputerTest, ItemWithoutErrorsOrDescriptionsIsOneLine) {
     status.Start();
     status.SetConvertedRows(5);
     status.SetReaderDesc(QStringLiteral("From Table: t"));
     status.Finish();
     const QStringList texts = LoggedTexts(log);
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("5 records    Elapsed: ")));
+    EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("[info]\t5 records    Elapsed: ")));
     EXPECT_FALSE(texts.at(0).contains(QStringLiteral("can not convert")));
+}
+
+TEST_F(TLogConvertOutputerTest, ErrorLinesNameTheItemOfASessionOfMany) {
+    outputer.SetItemLabel(QStringLiteral("orders -> ORDERS"));
+    status.Start();
+    status.SetLastErrorText(QStringLiteral("Write Data Error, at:  Row 3"));
+    status.DoError();
+    outputer.Output(QStringLiteral("Start Convert"));
+    outputer.SetItemLabel(QString());
+    outputer.Output(QStringLiteral("Convert Failed"), TLogLevel::Error);
+    EXPECT_EQ(LoggedTexts(log), (QStringList{"[error]\torders -> ORDERS: Write Data Error, at:  Row 3",
+                                             "[info]\tStart Convert", "[error]\tConvert Failed"}));
 }
 
 TEST(TProgressConvertOutputerTest, FollowsTheItemAndShowsItsResultAndNote) {

@@ -7,6 +7,12 @@ namespace tessaline {
 
 namespace {
 
+const QString UsernameKey = QStringLiteral("mssql_username");
+const QString PasswordKey = QStringLiteral("mssql_password");
+const QString ServerKey = QStringLiteral("mssql_server");
+const QString PortKey = QStringLiteral("mssql_port");
+const QString DatabaseKey = QStringLiteral("mssql_database");
+const QString AuthenticationKey = QStringLiteral("mssql_auth");
 const QString UsernameName = QStringLiteral("Username");
 const QString AuthenticationOption = QStringLiteral("Authentication");
 const QString ServerAuthenticationOption = QStringLiteral("auServer");
@@ -20,21 +26,25 @@ bool TMsSqlDBLogonOption::Validate() {
 }
 
 void TMsSqlDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
-    m_username = CmdParam(params, QStringLiteral("mssql_username"), QStringLiteral("username"));
-    SetPassword(CmdParam(params, QStringLiteral("mssql_password"), QStringLiteral("password")));
-    m_server = CmdParam(params, QStringLiteral("mssql_server"), QStringLiteral("server"));
-    m_port = CmdParam(params, QStringLiteral("mssql_port"), QStringLiteral("port"));
-    m_database = CmdParam(params, QStringLiteral("mssql_database"), QStringLiteral("database"));
-    m_authentication = CmdParam(params, QStringLiteral("mssql_auth"), QStringLiteral("auth"), true);
+    m_username = CmdParam(params, UsernameKey);
+    SetPassword(CmdParam(params, PasswordKey));
+    m_server = CmdParam(params, ServerKey);
+    m_port = CmdParam(params, PortKey);
+    m_database = CmdParam(params, DatabaseKey);
+    m_authentication = CmdParam(params, AuthenticationKey, true);
 }
 
 QString TMsSqlDBLogonOption::GetCmdLineText() const {
-    return CmdLineText({{QStringLiteral("mssql_username"), m_username},
-                        {QStringLiteral("mssql_password"), Password()},
-                        {QStringLiteral("mssql_server"), m_server},
-                        {QStringLiteral("mssql_port"), m_port},
-                        {QStringLiteral("mssql_database"), m_database},
-                        {QStringLiteral("mssql_auth"), m_authentication}});
+    return CmdLineText({{UsernameKey, m_username},
+                        {PasswordKey, Password()},
+                        {ServerKey, m_server},
+                        {PortKey, m_port},
+                        {DatabaseKey, m_database},
+                        {AuthenticationKey, m_authentication}});
+}
+
+QStringList TMsSqlDBLogonOption::CmdLineKeys() const {
+    return {UsernameKey, PasswordKey, ServerKey, PortKey, DatabaseKey, AuthenticationKey};
 }
 
 void TMsSqlDBLogonOption::LoadFromConnection(const TUniConnection &connection) {

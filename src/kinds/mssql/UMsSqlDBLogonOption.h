@@ -31,6 +31,7 @@ public:
     //! "mssql_auth" (lower-cased), each with its short form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    QStringList CmdLineKeys() const override;
     //! Authentication from the provider option "Authentication" ("auServer" or "auWindows").
     void LoadFromConnection(const TUniConnection &connection) override;
     //! Server, port (1433 when the text is no number) and database; user and password only with

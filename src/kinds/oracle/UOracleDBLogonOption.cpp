@@ -8,6 +8,11 @@ namespace tessaline {
 
 namespace {
 
+const QString UsernameKey = QStringLiteral("oracle_username");
+const QString PasswordKey = QStringLiteral("oracle_password");
+const QString DatabaseKey = QStringLiteral("oracle_database");
+const QString ModeKey = QStringLiteral("oracle_mode");
+const QString UnicodeKey = QStringLiteral("oracle_unicode");
 const QString ConnectModeOption = QStringLiteral("ConnectMode");
 const QString UseUnicodeOption = QStringLiteral("UseUnicode");
 
@@ -20,23 +25,26 @@ bool TOracleDBLogonOption::Validate() {
 }
 
 void TOracleDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
-    m_username = CmdParam(params, QStringLiteral("oracle_username"), QStringLiteral("username"));
-    SetPassword(CmdParam(params, QStringLiteral("oracle_password"), QStringLiteral("password")));
+    m_username = CmdParam(params, UsernameKey);
+    SetPassword(CmdParam(params, PasswordKey));
     // The argument holds what GetServerString wrote: read it back the same way, so that an alias
     // connects through the client and host:port:SID directly.
-    ParseServerString(CmdParam(params, QStringLiteral("oracle_database"), QStringLiteral("database")));
-    m_mode = CmdParam(params, QStringLiteral("oracle_mode"), QStringLiteral("mode"), true);
-    const QString useUnicode =
-        CmdParam(params, QStringLiteral("oracle_unicode"), QStringLiteral("unicode"), true);
+    ParseServerString(CmdParam(params, DatabaseKey));
+    m_mode = CmdParam(params, ModeKey, true);
+    const QString useUnicode = CmdParam(params, UnicodeKey, true);
     SetUseUnicode(useUnicode.isEmpty() ? QStringLiteral("False") : useUnicode);
 }
 
 QString TOracleDBLogonOption::GetCmdLineText() const {
-    return CmdLineText({{QStringLiteral("oracle_username"), m_username},
-                        {QStringLiteral("oracle_password"), Password()},
-                        {QStringLiteral("oracle_database"), GetServerString()},
-                        {QStringLiteral("oracle_mode"), m_mode},
-                        {QStringLiteral("oracle_unicode"), UseUnicode()}});
+    return CmdLineText({{UsernameKey, m_username},
+                        {PasswordKey, Password()},
+                        {DatabaseKey, GetServerString()},
+                        {ModeKey, m_mode},
+                        {UnicodeKey, UseUnicode()}});
+}
+
+QStringList TOracleDBLogonOption::CmdLineKeys() const {
+    return {UsernameKey, PasswordKey, DatabaseKey, ModeKey, UnicodeKey};
 }
 
 void TOracleDBLogonOption::LoadFromConnection(const TUniConnection &connection) {

@@ -33,6 +33,7 @@ public:
     //! "oracle_mode" and "oracle_unicode" (both lower-cased), each with its short form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    QStringList CmdLineKeys() const override;
     //! Server text through ParseServerString; Mode from "ConnectMode", UseUnicode from "UseUnicode".
     void LoadFromConnection(const TUniConnection &connection) override;
     //! The server text is Database itself when that is host:port:SID, else GetServerString; a

@@ -4,25 +4,39 @@
 
 namespace tessaline {
 
+namespace {
+
+const QString UsernameKey = QStringLiteral("pg_username");
+const QString PasswordKey = QStringLiteral("pg_password");
+const QString ServerKey = QStringLiteral("pg_server");
+const QString PortKey = QStringLiteral("pg_port");
+const QString DatabaseKey = QStringLiteral("pg_database");
+
+} // namespace
+
 bool TPostgresDBLogonOption::Validate() {
     return ValidateRequired({{m_server, QStringLiteral("Please choose Server.")},
                              {m_database, QStringLiteral("Please choose Database.")}});
 }
 
 void TPostgresDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
-    m_username = CmdParam(params, QStringLiteral("pg_username"), QStringLiteral("username"));
-    SetPassword(CmdParam(params, QStringLiteral("pg_password"), QStringLiteral("password")));
-    m_server = CmdParam(params, QStringLiteral("pg_server"), QStringLiteral("server"));
-    m_port = CmdParam(params, QStringLiteral("pg_port"), QStringLiteral("port"));
-    m_database = CmdParam(params, QStringLiteral("pg_database"), QStringLiteral("database"));
+    m_username = CmdParam(params, UsernameKey);
+    SetPassword(CmdParam(params, PasswordKey));
+    m_server = CmdParam(params, ServerKey);
+    m_port = CmdParam(params, PortKey);
+    m_database = CmdParam(params, DatabaseKey);
 }
 
 QString TPostgresDBLogonOption::GetCmdLineText() const {
-    return CmdLineText({{QStringLiteral("pg_username"), m_username},
-                        {QStringLiteral("pg_password"), Password()},
-                        {QStringLiteral("pg_server"), m_server},
-                        {QStringLiteral("pg_port"), m_port},
-                        {QStringLiteral("pg_database"), m_database}});
+    return CmdLineText({{UsernameKey, m_username},
+                        {PasswordKey, Password()},
+                        {ServerKey, m_server},
+                        {PortKey, m_port},
+                        {DatabaseKey, m_database}});
+}
+
+QStringList TPostgresDBLogonOption::CmdLineKeys() const {
+    return {UsernameKey, PasswordKey, ServerKey, PortKey, DatabaseKey};
 }
 
 void TPostgresDBLogonOption::LoadFromConnection(const TUniConnection &connection) {

@@ -25,6 +25,7 @@ public:
     //! form.
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    QStringList CmdLineKeys() const override;
     void LoadFromConnection(const TUniConnection &connection) override;
     void ApplyToConnection(TUniConnection &connection) const override;
     QString GetDBType() const override;

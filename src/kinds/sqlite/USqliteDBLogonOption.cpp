@@ -8,6 +8,7 @@ namespace tessaline {
 
 namespace {
 
+const QString DatabaseKey = QStringLiteral("sqlite_database");
 const QString DatabaseName = QStringLiteral("Database");
 const QString DatabaseMissing = QStringLiteral("Please choose Database.");
 
@@ -18,11 +19,15 @@ bool TSqliteDBLogonOption::Validate() {
 }
 
 void TSqliteDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
-    m_database = CmdParam(params, QStringLiteral("sqlite_database"), QStringLiteral("database"));
+    m_database = CmdParam(params, DatabaseKey);
 }
 
 QString TSqliteDBLogonOption::GetCmdLineText() const {
-    return CmdLineText({{QStringLiteral("sqlite_database"), m_database}});
+    return CmdLineText({{DatabaseKey, m_database}});
+}
+
+QStringList TSqliteDBLogonOption::CmdLineKeys() const {
+    return {DatabaseKey};
 }
 
 void TSqliteDBLogonOption::LoadFromConnection(const TUniConnection &connection) {

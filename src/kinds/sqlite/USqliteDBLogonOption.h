@@ -16,6 +16,7 @@ public:
     //! "sqlite_database", short "database".
     void LoadFromCmdParams(const TNameValueList &params) override;
     QString GetCmdLineText() const override;
+    QStringList CmdLineKeys() const override;
     void LoadFromConnection(const TUniConnection &connection) override;
     //! Throws Exception "Please choose Database." without a file.
     void ApplyToConnection(TUniConnection &connection) const override;
