@@ -202,6 +202,10 @@ QString TDBDictionary::GetDropTableSQL(const QString &schema, const QString &tab
     return QStringLiteral("drop table ") + GetQualifiedName(schema, table);
 }
 
+QList<TForeignKey> TDBDictionary::GetForeignKeys(const QString &, const QString &) {
+    return {};
+}
+
 void TDBDictionary::SetConnection(TUniConnection *connection) {
     m_connection = connection;
     m_helper = connection ? TDBObjectFactory::CreateDBHelper(connection->ProviderName()) : nullptr;
@@ -298,6 +302,28 @@ void TDBDictionary::AddColumns(const TCatalogRows &rows, const TColumnLayout &la
             tableInfo.IndexKinds.SetValue(column, QStringLiteral("No"));
         tableInfo.DefaultValues.SetValue(column, reader.Default(row));
     }
+}
+
+QList<TForeignKey> TDBDictionary::ForeignKeys(const TCatalogRows &rows) {
+    const int keyName = rows.Column(QStringLiteral("key_name"));
+    const int column = rows.Column(QStringLiteral("column_name"));
+    const int referencedSchema = rows.Column(QStringLiteral("referenced_schema"));
+    const int referencedTable = rows.Column(QStringLiteral("referenced_table"));
+    const int referencedColumn = rows.Column(QStringLiteral("referenced_column"));
+    QList<TForeignKey> keys;
+    for (int row = 0; row < rows.Count(); ++row) {
+        // The rows of one key come together; a new name starts the next key.
+        if (keys.isEmpty() || keys.last().Name != rows.Value(row, keyName)) {
+            keys.append({rows.Value(row, keyName),
+                         {},
+                         rows.Value(row, referencedSchema),
+                         rows.Value(row, referencedTable),
+                         {}});
+        }
+        keys.last().Columns.append(rows.Value(row, column));
+        keys.last().ReferencedColumns.append(rows.Value(row, referencedColumn));
+    }
+    return keys;
 }
 
 TNameValueList TDBDictionary::ColumnTypes(const TCatalogRows &rows, const TColumnLayout &layout,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,19 @@ struct TFieldInfo {
     bool PrimaryKey = false;
     bool Identity = false;
     QString DefaultValue;
+};
+
+//! A foreign key of a table: its columns and the columns of the table they reference, pair by pair
+//! in key order.
+struct TForeignKey {
+    QString Name;
+    QStringList Columns;
+    //! As the catalog names it; empty where a kind's keys never leave the table's own schema.
+    QString ReferencedSchema;
+    QString ReferencedTable;
+    QStringList ReferencedColumns;
+
+    bool operator==(const TForeignKey &other) const = default;
 };
 
 //! The rows of a catalog statement or metadata request, every value as text (NULL as empty text).
@@ -155,6 +169,9 @@ public:
     //! The columns that a unique index covers alone.
     virtual QStringList GetUniqueColumns(const QString &schema, const QString &table);
     virtual QString GetDropTableSQL(const QString &schema, const QString &table) const;
+    //! The table's foreign keys, each with its column pairs in key order. None here: the access layer's
+    //! metadata does not list them, so a kind that reads no catalog of its own has no keys to tell.
+    virtual QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table);
 
     //! Keeps the connection (not owned) and creates the dialect of its provider.
     void SetConnection(TUniConnection *connection);
@@ -194,6 +211,9 @@ public:
     //! DefaultValues and, where the layout says so, the "No" entries of IndexKinds.
     static void AddColumns(const TCatalogRows &rows, const TColumnLayout &layout, const TTypeTextRule &rule,
                            TTableInfo &tableInfo);
+    //! The foreign keys of catalog rows, one row per column pair in key order, under the result
+    //! columns key_name, column_name, referenced_schema, referenced_table and referenced_column.
+    static QList<TForeignKey> ForeignKeys(const TCatalogRows &rows);
     //! column -> column-type text of catalog rows.
     static TNameValueList ColumnTypes(const TCatalogRows &rows, const TColumnLayout &layout,
                                       const TTypeTextRule &rule);

@@ -9,6 +9,23 @@
 
 namespace tessaline {
 
+void EmptyTable(TUniQuery &query, const QString &qualifiedName) {
+    query.SetParamCheck(false);
+    try {
+        query.SetSQL(TSqlCreator::TruncateSql(qualifiedName));
+        query.Execute();
+        return;
+    } catch (const std::exception &e) {
+        TLog::Global().Debug(QStringLiteral("EmptyTable, truncate: ") + ExceptionMessage(e));
+    }
+    try {
+        query.SetSQL(TSqlCreator::DeleteSql(qualifiedName));
+        query.Execute();
+    } catch (const std::exception &e) {
+        throw Exception::Wrap(query.SQL(), e);
+    }
+}
+
 // ---- TDBWriter
 
 TDBWriter::TDBWriter() = default;
@@ -130,19 +147,8 @@ void TUniDBWriter::CheckUpdateKey() {
 }
 
 void TUniDBWriter::ReplaceStep() {
-    if (GetLoadType().toLower() != QLatin1String("replace"))
-        return;
-    try {
-        ExecuteStatement(m_sqlCreator.GetTruncateSql());
-        return;
-    } catch (const std::exception &e) {
-        TLog::Global().Debug(QStringLiteral("TUniDBWriter.BeforeWork, truncate: ") + ExceptionMessage(e));
-    }
-    try {
-        ExecuteStatement(m_sqlCreator.GetDeleteSql());
-    } catch (const std::exception &e) {
-        throw Exception::Wrap(m_query->SQL(), e);
-    }
+    if (GetLoadType().toLower() == QLatin1String("replace"))
+        EmptyTable(*m_query, m_sqlCreator.GetQualifiedTableName());
 }
 
 TDBWriteExecutor &TUniDBWriter::RunningExecutor() const {

@@ -15,6 +15,11 @@ class TDBWriteExecutor;
 class TUniConnection;
 class TUniQuery;
 
+//! Empties a table for the load type Replace through the query: "truncate table", and where the
+//! server refuses it (no such statement, or other tables reference the table) "delete from". A
+//! failing delete raises with its statement in front of the server's message.
+void EmptyTable(TUniQuery &query, const QString &qualifiedName);
+
 //! A writer into a database table: the destination's table structure (not owned) and the statement
 //! builder over it. Used on one thread.
 class TDBWriter : public TDataWriter {

@@ -326,11 +326,19 @@ QString TSqlCreator::GetUpsertSql() const {
 }
 
 QString TSqlCreator::GetTruncateSql() const {
-    return QStringLiteral("truncate table ") + GetQualifiedTableName();
+    return TruncateSql(GetQualifiedTableName());
 }
 
 QString TSqlCreator::GetDeleteSql() const {
-    return QStringLiteral("delete from ") + GetQualifiedTableName();
+    return DeleteSql(GetQualifiedTableName());
+}
+
+QString TSqlCreator::TruncateSql(const QString &qualifiedName) {
+    return QStringLiteral("truncate table ") + qualifiedName;
+}
+
+QString TSqlCreator::DeleteSql(const QString &qualifiedName) {
+    return QStringLiteral("delete from ") + qualifiedName;
 }
 
 QString TSqlCreator::GetQualifiedTableName() const {

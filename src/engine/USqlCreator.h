@@ -95,6 +95,9 @@ public:
     QString GetUpsertSql() const;
     QString GetTruncateSql() const;
     QString GetDeleteSql() const;
+    //! "truncate table " and "delete from " + the qualified table name.
+    static QString TruncateSql(const QString &qualifiedName);
+    static QString DeleteSql(const QString &qualifiedName);
     QString GetQualifiedTableName() const;
     QString QuoteName(const QString &name) const;
 

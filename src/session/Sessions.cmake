@@ -8,6 +8,7 @@ target_sources(tessaline_core PRIVATE
 target_sources(tessaline_core PRIVATE
     UConvertSession.cpp UConvertSession.h
     UItemMapOptions.cpp UItemMapOptions.h
+    ULoadOrder.cpp ULoadOrder.h
     UMissingTableCreator.cpp UMissingTableCreator.h
     UNItemSetOptions.cpp UNItemSetOptions.h
     UNToNItemMapOptions.cpp UNToNItemMapOptions.h

@@ -226,6 +226,14 @@ int TConvertSession::ItemCount() const {
     return m_itemMapOptions->ItemCount();
 }
 
+QList<TRunNote> TConvertSession::BeforeConvertAll() {
+    return m_itemMapOptions->BeforeConvertAll();
+}
+
+void TConvertSession::AfterConvertAll() {
+    m_itemMapOptions->AfterConvertAll();
+}
+
 void TConvertSession::ConfigOne(int index) {
     m_itemMapOptions->SelectItem(index);
     TLogger &log = TLog::Global();

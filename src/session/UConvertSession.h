@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ class TDataConvertModel;
 class TDestSetOptions;
 class TItemMapOptions;
 class TMyIniFile;
+struct TRunNote;
 class TSourceSetOptions;
 
 //! A job kept in a session file: its file name, the file settings of its type and the registry list
@@ -92,7 +94,11 @@ public:
     QString GetTitle() const;
     int ItemCount() const;
 
-    //! Points the conversion item at item index of the session.
+    //! Prepares a run of every item (the item map's); returns the lines for the run's log.
+    QList<TRunNote> BeforeConvertAll();
+    //! Ends the run BeforeConvertAll prepared.
+    void AfterConvertAll();
+    //! Points the conversion item at item index of the run.
     void ConfigOne(int index);
     bool CanConvertData() const;
     void AfterConvertOne(int index);

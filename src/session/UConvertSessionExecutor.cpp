@@ -9,6 +9,7 @@
 #include "log/UExceptionStat.h"
 #include "log/ULog.h"
 #include "session/UConvertSession.h"
+#include "session/UItemMapOptions.h"
 #include "session/UOutputer.h"
 #include "session/USetOptions.h"
 
@@ -38,6 +39,19 @@ void TConvertSessionExecutor::Say(const QString &text, TLogLevel level) {
     if (Outputer())
         Outputer()->Output(text, level);
     TLog::Global().Debug(text);
+}
+
+void TConvertSessionExecutor::BeforeConvertAll() {
+    try {
+        for (const TRunNote &note : m_convertSession->BeforeConvertAll())
+            Say(note.Text, note.Warning ? TLogLevel::Warn : TLogLevel::Info);
+    } catch (const std::exception &e) {
+        m_convertSession->AfterConvertAll();
+        const QString message = ExceptionMessage(e);
+        if (Outputer())
+            Outputer()->Output(message, TLogLevel::Error);
+        TLog::Global().Error(QStringLiteral("In ConvertSession.BeforeConvertAll, ") + message);
+    }
 }
 
 bool TConvertSessionExecutor::Execute() {
@@ -104,6 +118,7 @@ void TConvertSessionExecutor::ConvertAll() {
     QStringList failedItems;
     QStringList succeededItems;
     Say(QStringLiteral("Start Convert"));
+    BeforeConvertAll();
     int started = 0;
     for (int i = 0; i < m_itemCount && !m_stopped; ++i) {
         ++started;
@@ -182,6 +197,7 @@ void TConvertSessionExecutor::ConvertAll() {
     if (m_batchOutputer)
         m_batchOutputer->Finish(m_totalRecords);
     m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);
+    m_convertSession->AfterConvertAll();
 }
 
 void TConvertSessionExecutor::ReportItemException(const QString &place, const QString &message) {

@@ -60,6 +60,9 @@ public:
 private:
     void DumpTemplate();
     void Say(const QString &text, TLogLevel level = TLogLevel::Info);
+    //! The session's preparation of the run, with its notes said; a failure leaves the items in
+    //! the session's order.
+    void BeforeConvertAll();
     void ReportItemException(const QString &place, const QString &message);
     void SetItemStatus(const QString &status);
     //! Says the loaded item's row counts when its options ask for them; false when they disagree.

@@ -2,10 +2,20 @@
 
 #include "engine/UConvertOptions.h"
 
+#include <QList>
+#include <QString>
+
 namespace tessaline {
 
 class TDestSetOptions;
 class TSourceSetOptions;
+
+//! A line a session has for the run's log before its first item. A warning tells of something the
+//! run cannot do as the session asks.
+struct TRunNote {
+    QString Text;
+    bool Warning = false;
+};
 
 //! Pairs the items of a session's source set with those of its destination set (neither owned) and
 //! points both at one pair before each item is converted.
@@ -24,6 +34,11 @@ public:
     virtual QString ItemLabel(int index) const;
     //! Finishes item index after its rows are loaded.
     virtual void AfterConvertOne(int index) {}
+    //! Prepares a run of every item, which may choose the order the items run in; returns the lines
+    //! for the run's log. Nothing here.
+    virtual QList<TRunNote> BeforeConvertAll() { return {}; }
+    //! Forgets what BeforeConvertAll prepared.
+    virtual void AfterConvertAll() {}
 
     //! Stores nothing.
     void SaveToFile(TMyIniFile &, const QString &) const override {}

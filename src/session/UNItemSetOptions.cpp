@@ -273,6 +273,10 @@ TFileKeys TDestBatchDBOptions::FileKeys() const {
     return {{TDestTableOptions::LoadTypeKey}, {}};
 }
 
+bool TDestBatchDBOptions::EmptiesTables() const {
+    return m_loadType.isEmpty() || m_loadType.compare(TDestTableOptions::Replace, Qt::CaseInsensitive) == 0;
+}
+
 bool TDestBatchDBOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TDestBatchDBOptions>(*this, other);
     return o && m_loadType == o->m_loadType;
@@ -340,12 +344,15 @@ QString TNItemDestSetOptions::Schema() const {
     return ContainOptions().SchemaOptions().Schema();
 }
 
-void TNItemDestSetOptions::SelectItem(const QString &name) {
+QString TNItemDestSetOptions::TableNameOf(const QString &name) {
     QString tableName = name;
-    tableName.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+    return tableName.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+void TNItemDestSetOptions::SelectItem(const QString &name) {
     TTableDestOptions &dest = TableDest();
     dest.SetSchema(Schema());
-    dest.SetTableName(tableName);
+    dest.SetTableName(TableNameOf(name));
     dest.SetLoadType(ContainOptions().BatchOptions().LoadType());
     dest.ClearColumns();
     dest.ReadStruct();

@@ -99,6 +99,9 @@ class TDestBatchDBOptions : public TDataConvertModel {
 public:
     const QString &LoadType() const { return m_loadType; }
     void SetLoadType(const QString &loadType) { m_loadType = loadType; }
+    //! The load type empties every table before loading it: Replace, in any case, and no load type
+    //! at all, since a table structure loads with Replace unless told otherwise.
+    bool EmptiesTables() const;
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     //! The load type of an older file's number: "0" is Replace, "1" Append; none for another.
@@ -153,6 +156,8 @@ public:
     //! "\" and "/" in the name become "_"; the current destination takes the schema, the name and
     //! the load type, loses its columns and reads its structure.
     void SelectItem(const QString &name) override;
+    //! The table name SelectItem uses for a destination name.
+    static QString TableNameOf(const QString &name);
     //! The destination schema, or the target database's name without one.
     QString Describe() const override;
 

@@ -3,9 +3,14 @@
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
+#include "db/access/UUniQuery.h"
+#include "engine/UDBWriter.h"
 #include "engine/UTableStruct.h"
 #include "log/ULog.h"
 #include "session/UConvertSessionObjectFactory.h"
+#include "session/ULoadOrder.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UTableDestOptions.h"
 
@@ -25,6 +30,27 @@ QString WithFieldSeparators(QString text) {
     if (!text.contains(FieldSeparator))
         text.replace(QLatin1Char('#'), FieldSeparator);
     return text;
+}
+
+// Which table references which among the tables of the run that exist, by their foreign keys.
+QList<TLoadDependency> KeyDependencies(TDBDictionary &dictionary, const QString &schema,
+                                       const QStringList &names, const QList<bool> &exists) {
+    QList<TLoadDependency> dependencies;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!exists.at(i))
+            continue;
+        for (const TForeignKey &key : dictionary.GetForeignKeys(schema, names.at(i))) {
+            // A key into another schema binds no table of this run.
+            if (!schema.isEmpty() && !key.ReferencedSchema.isEmpty() &&
+                key.ReferencedSchema.compare(schema, Qt::CaseInsensitive) != 0)
+                continue;
+            for (int j = 0; j < names.size(); ++j) {
+                if (exists.at(j) && names.at(j).compare(key.ReferencedTable, Qt::CaseInsensitive) == 0)
+                    dependencies.append({j, i});
+            }
+        }
+    }
+    return dependencies;
 }
 
 } // namespace
@@ -241,8 +267,13 @@ QString TNToNItemMapOptions::DestNameOf(const TItemMapItem &item) const {
     return sourceSet ? sourceSet->ChoiceOptions().DefaultDestName(item.SourceName) : item.SourceName;
 }
 
+int TNToNItemMapOptions::SelectedAt(int index) const {
+    return m_runOrder.size() == ItemCount() ? m_runOrder.value(index, index) : index;
+}
+
 QString TNToNItemMapOptions::ItemLabel(int index) const {
-    const int origin = index >= 0 && index < ItemCount() ? GetOriginIndex(index) : -1;
+    const int selected = SelectedAt(index);
+    const int origin = selected >= 0 && selected < ItemCount() ? GetOriginIndex(selected) : -1;
     if (origin < 0)
         return QString();
     const TItemMapItem &item = m_items.at(origin);
@@ -250,7 +281,8 @@ QString TNToNItemMapOptions::ItemLabel(int index) const {
 }
 
 void TNToNItemMapOptions::SelectItem(int index) {
-    const TItemMapItem &item = m_items.at(GetOriginIndex(index));
+    const int selected = SelectedAt(index);
+    const TItemMapItem &item = m_items.at(GetOriginIndex(selected));
     const QString sourceName = item.SourceName;
     auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(SourceSet());
     auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
@@ -266,11 +298,76 @@ void TNToNItemMapOptions::SelectItem(int index) {
         TLog::Global().Error(e.Message());
     }
     destSet->SelectItem(destName);
+    // Replace is emptying, then appending: the emptying was done before the first item.
+    if (m_emptied.value(selected))
+        destSet->TableDest().SetLoadType(TDestTableOptions::Append);
     columns.ApplyColumns(sourceName, sourceSet->SourceOptions(), destSet->TableDest());
 }
 
 void TNToNItemMapOptions::AfterConvertOne(int) {
     TableDestColumns().FinishCreatedTable();
+}
+
+QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
+    AfterConvertAll();
+    auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
+    TDBObjectFactory *factory = DestDBFactory();
+    if (!destSet || !factory)
+        return {};
+    TDBDictionary &dictionary = *factory->GetDictionary();
+    const QString schema = destSet->Schema();
+    const QStringList existing = dictionary.GetTables(schema);
+
+    // Tables the run is yet to make have no keys: only the tables there now take part.
+    const int count = ItemCount();
+    QStringList names;
+    QList<bool> exists;
+    for (int i = 0; i < count; ++i) {
+        const QString name = TNItemDestSetOptions::TableNameOf(DestNameOf(m_items.at(GetOriginIndex(i))));
+        const auto found = std::find_if(existing.cbegin(), existing.cend(), [&](const QString &table) {
+            return table.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        exists.append(found != existing.cend());
+        names.append(exists.last() ? *found : name);
+    }
+    const TLoadOrder order = LoadOrder(count, KeyDependencies(dictionary, schema, names, exists));
+    const auto namesOf = [&names](const QList<int> &items) {
+        QStringList list;
+        for (const int item : items)
+            list.append(names.at(item));
+        return list.join(QStringLiteral(", "));
+    };
+    QList<TRunNote> notes{{QStringLiteral("Load order: ") + namesOf(order.Order)}};
+    for (const QList<int> &cycle : order.Cycles) {
+        notes.append({QStringLiteral("Foreign keys form a cycle: ") + namesOf(cycle) +
+                          QStringLiteral("; these tables load in the session's order"),
+                      true});
+    }
+    m_runOrder = order.Order;
+    m_emptied = QList<bool>(count, false);
+    if (!destSet->ContainOptions().BatchOptions().EmptiesTables())
+        return notes;
+
+    // Emptied in reverse load order, a table goes only after the tables that reference it. A table
+    // that cannot be emptied here is left to its own item, which then fails with the reason.
+    TUniQuery query(factory->GetConnection());
+    for (auto at = order.Order.crbegin(); at != order.Order.crend(); ++at) {
+        if (!exists.at(*at))
+            continue;
+        try {
+            EmptyTable(query, dictionary.GetQualifiedName(schema, names.at(*at)));
+            m_emptied[*at] = true;
+        } catch (const std::exception &e) {
+            TLog::Global().Debug(QStringLiteral("TNToNItemMapOptions.BeforeConvertAll: ") +
+                                 ExceptionMessage(e));
+        }
+    }
+    return notes;
+}
+
+void TNToNItemMapOptions::AfterConvertAll() {
+    m_runOrder.clear();
+    m_emptied.clear();
 }
 
 void TNToNItemMapOptions::SaveToFile(TMyIniFile &file, const QString &section) const {

@@ -113,7 +113,10 @@ private:
 };
 
 //! Many source tables into as many destination tables: the list of pairs, of which the selected
-//! ones are the session's items, with the column options that store and apply them.
+//! ones are the session's items, with the column options that store and apply them. A run loads
+//! the tables that exist already in the order of their foreign keys, a referenced table before the
+//! tables that reference it; with Replace it empties them all first, the referencing ones before
+//! those they reference.
 class TNToNItemMapOptions : public TItemMapOptions {
 public:
     TNToNItemMapOptions(const TConvertSessionObjectFactory &factory, const QString &sourceType,
@@ -130,12 +133,20 @@ public:
     //! Position in Items of the index-th selected item; throws "TNToNItemMapOptions.GetOriginIndex("
     //! + index + ")" when there is none.
     int GetOriginIndex(int index) const;
+    //! Item index of the run's order.
     void SelectItem(int index) override;
+    //! "source -> destination" of item index of the run's order.
     QString ItemLabel(int index) const override;
     //! The table the item loads: its destination, or for one to be created (or none) the name the
     //! source set gives its table.
     QString DestNameOf(const TItemMapItem &item) const;
     void AfterConvertOne(int index) override;
+    //! Reads the foreign keys among the destination tables that exist, chooses the run's order,
+    //! and with Replace empties those tables in the reverse of that order. Notes the order ("Load
+    //! order: a, b, c") and warns of each cycle of keys, whose tables run in the session's order.
+    QList<TRunNote> BeforeConvertAll() override;
+    //! Back to the session's order.
+    void AfterConvertAll() override;
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
@@ -144,8 +155,14 @@ public:
 
 private:
     TTableItemMapDestColumnOptions &TableDestColumns() const;
+    //! The selected item at place index of the run's order.
+    int SelectedAt(int index) const;
 
     QList<TItemMapItem> m_items;
+    //! Selected item of each place of the run's order; empty outside a run.
+    QList<int> m_runOrder;
+    //! Selected items whose table the run emptied before the first item.
+    QList<bool> m_emptied;
     std::unique_ptr<TItemMapSourceColumnOptions> m_sourceColumns;
     std::unique_ptr<TItemMapDestColumnOptions> m_destColumns;
 };

@@ -27,11 +27,12 @@ inline const QString EventsFields = QStringLiteral("-1;id;id;;0|-1;happened;happ
 inline const QStringList GoodEvents{QStringLiteral("1|2020-02-28"), QStringLiteral("3|2020-02-29"),
                                     QStringLiteral("5|<null>"), QStringLiteral("6|1999-12-31")};
 
-//! The outline of a run of the session file.
-inline QStringList Outlined(const QString &file, int total, const QStringList &summary = {}) {
-    return QStringList({file, QStringLiteral("Start Convert"),
-                        QStringLiteral("Total Convert Records: %1").arg(total),
-                        QStringLiteral("End Convert")}) +
+//! The outline of a run of the session file; notes are the lines said before the first item.
+inline QStringList Outlined(const QString &file, int total, const QStringList &summary = {},
+                            const QStringList &notes = {}) {
+    return QStringList({file, QStringLiteral("Start Convert")}) + notes +
+           QStringList(
+               {QStringLiteral("Total Convert Records: %1").arg(total), QStringLiteral("End Convert")}) +
            summary;
 }
 
@@ -159,6 +160,7 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
         QStringList records;
         QStringList summary;
         QList<QPair<QString, QStringList>> tables; // target table, its rows by id
+        QStringList notes = {};
     };
     const std::vector<TCase> cases = {
         {"table to table",
@@ -191,7 +193,8 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
          {{QStringLiteral("customers"), Customers},
           {QStringLiteral("orders_copy"), {QStringLiteral("10|") + amount, QStringLiteral("11|7.25")}},
           {QStringLiteral("customers_old"), {QStringLiteral("7|Old|1980-01-01")}},
-          {QStringLiteral("clients"), {}}}},
+          {QStringLiteral("clients"), {}}},
+         {QStringLiteral("Load order: customers, orders_copy, customers_old")}},
         {"similar tables to one table",
          [this] {
              return m_files->SimilarTablesToTable(
@@ -211,7 +214,8 @@ TEST_P(SessionRunOn, EachSessionTypeConvertsExactlyItsRows) {
             int total = 0;
             for (const QString &records : c.records)
                 total += records.section(u' ', 0, 0).toInt();
-            EXPECT_EQ(Outline(lines), Outlined(file, total, c.summary)) << lines.join(u'\n').toStdString();
+            EXPECT_EQ(Outline(lines), Outlined(file, total, c.summary, c.notes))
+                << lines.join(u'\n').toStdString();
             EXPECT_EQ(RecordLines(lines), c.records);
             EXPECT_EQ(m_exitCode, 0) << "every item succeeded";
             // Tables created across kinds log the type each column gets; between tables of one kind the
@@ -265,6 +269,100 @@ TEST_P(SessionRunOn, CreatedIdentityKeysGoOnPastTheLoadedKeys) {
     }
     EXPECT_EQ(TargetRows(QStringLiteral("tickets")), QStringList({"1|a", "2|b", "5|c", "6|new"}));
     EXPECT_EQ(TargetRows(QStringLiteral("no_tickets")), QStringList{"1|new"});
+}
+
+// Tables to tables into existing tables with foreign keys, listed in the session against the keys:
+// regions <- countries <- cities <- shops <- departments, and departments <-> employees. A cycle
+// loads only where one of its keys can wait: employees.department_id is nullable and empty in the
+// rows, while every department names its head. (A DEFERRABLE key would not do, since each item
+// commits its own rows before the next one starts.) The session lists employees before departments,
+// which is the order that works, and a table to be created between them, which has no keys yet.
+TEST_P(SessionRunOn, TablesLoadInTheOrderOfTheirForeignKeys) {
+    Fresh(QString::fromLatin1(GetParam().source), QString::fromLatin1(GetParam().target));
+    const auto s = [this](const char *table) { return m_source->Table(QLatin1String(table)); };
+    const auto t = [this](const char *table) { return m_target->Table(QLatin1String(table)); };
+    m_source->Run(
+        QStringLiteral(
+            "create table %1 (id integer primary key, name varchar(20));"
+            "insert into %1 values (1, 'North'); insert into %1 values (2, 'South');"
+            "create table %2 (id integer primary key, region_id integer, name varchar(20));"
+            "insert into %2 values (10, 1, 'Norway'); insert into %2 values (11, 2, 'Chile');"
+            "insert into %2 values (12, 1, 'Sweden');"
+            "create table %3 (id integer primary key, country_id integer, name varchar(20));"
+            "insert into %3 values (100, 10, 'Oslo'); insert into %3 values (101, 11, 'Santiago');"
+            "insert into %3 values (102, 12, 'Lund'); insert into %3 values (103, 10, 'Bergen');"
+            "create table %4 (id integer primary key, city_id integer, name varchar(20));"
+            "insert into %4 values (1000, 100, 'Karl Johan'); insert into %4 values (1001, 101, 'Centro');"
+            "insert into %4 values (1002, 103, 'Bryggen');"
+            "create table %5 (id integer primary key, department_id integer, name varchar(20));"
+            "insert into %5 values (7, NULL, 'Ann'); insert into %5 values (8, NULL, 'Bob');"
+            "insert into %5 values (9, NULL, 'Cy');"
+            "create table %6 (id integer primary key, shop_id integer, head_id integer);"
+            "insert into %6 values (1, 1000, 7); insert into %6 values (2, 1001, 8);"
+            "create table %7 (id integer, note varchar(20)); insert into %7 values (1, 'hello')")
+            .arg(s("regions"), s("countries"), s("cities"), s("shops"), s("employees"), s("departments"),
+                 s("notes")));
+    // SQLite lets a key name a table that is made later; PostgreSQL needs the table first.
+    const bool sqlite = m_target->Kind() == QLatin1String("Sqlite");
+    m_target->Run(
+        QStringLiteral(
+            "create table %1 (id integer primary key, name varchar(20));"
+            "create table %2 (id integer primary key, region_id integer not null references %1 (id), "
+            "name varchar(20));"
+            "create table %3 (id integer primary key, country_id integer not null references %2 (id), "
+            "name varchar(20));"
+            "create table %4 (id integer primary key, city_id integer not null references %3 (id), "
+            "name varchar(20));"
+            "create table %5 (id integer primary key, department_id integer %7, name varchar(20));"
+            "create table %6 (id integer primary key, shop_id integer not null references %4 (id), "
+            "head_id integer not null references %5 (id))")
+            .arg(t("regions"), t("countries"), t("cities"), t("shops"), t("employees"), t("departments"),
+                 sqlite ? QStringLiteral("references %1 (id)").arg(t("departments")) : QString()));
+    if (!sqlite)
+        m_target->Run(QStringLiteral("alter table %1 add foreign key (department_id) references %2 (id)")
+                          .arg(t("employees"), t("departments")));
+    // The keys hold on the program's connections: a row without its parent is refused.
+    EXPECT_FALSE(MessageOf([&] {
+                     m_target->Run(
+                         QStringLiteral("insert into %1 values (99, 42, 'Atlantis')").arg(t("countries")));
+                 }).isEmpty());
+
+    QList<TItemMapItem> items;
+    for (const char *table : {"employees", "departments", "notes", "shops", "cities", "countries", "regions"})
+        items.append({true, QLatin1String(table),
+                      qstrcmp(table, "notes") == 0 ? TItemMapItem::ToBeCreated : QLatin1String(table)});
+    const QStringList notes{
+        QStringLiteral("Load order: regions, countries, notes, cities, shops, employees, departments"),
+        QStringLiteral("[warn]\tForeign keys form a cycle: employees, departments; these tables load in "
+                       "the session's order")};
+    const QList<QPair<QString, int>> counts{{"regions", 2},    {"countries", 3}, {"notes", 1},
+                                            {"cities", 4},     {"shops", 3},     {"employees", 3},
+                                            {"departments", 2}};
+    QStringList records;
+    for (const auto &[table, count] : counts)
+        records.append(QStringLiteral("%1 records    Elapsed: <t>").arg(count));
+
+    for (const QString &loadType : {TDestTableOptions::Append, TDestTableOptions::Replace}) {
+        SCOPED_TRACE(loadType.toStdString());
+        std::unique_ptr<TConvertSession> session = m_files->TablesToTables(items, {});
+        dynamic_cast<TNItemDestSetOptions &>(session->DestSetOptions())
+            .ContainOptions()
+            .BatchOptions()
+            .SetLoadType(loadType);
+        const QString file = m_files->Save(*session, m_folder, QStringLiteral("keys"));
+        const QStringList lines = Run({QStringLiteral("session=") + file});
+        // Replace finds every table full from the Append before it, and no key stops the emptying.
+        EXPECT_EQ(Outline(lines), Outlined(file, 18, ItemsSummary(7, 7), notes))
+            << lines.join(u'\n').toStdString();
+        EXPECT_EQ(RecordLines(lines), records);
+        EXPECT_EQ(m_exitCode, 0);
+        for (const auto &[table, count] : counts) {
+            EXPECT_EQ(
+                TargetRows(table),
+                m_source->Rows(QStringLiteral("select * from %1 order by id").arg(m_source->Table(table))))
+                << table.toStdString();
+        }
+    }
 }
 
 } // namespace tessaline::test

@@ -179,6 +179,7 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
     QStringList lines = Run({QStringLiteral("session=") + many});
     EXPECT_EQ(Outline(lines),
               QStringList({many, QStringLiteral("Start Convert"),
+                           QStringLiteral("Load order: customers, ghost, orders_copy"),
                            QStringLiteral("[error]\tghost -> ghost: Convert Failed"),
                            QStringLiteral("[error]\tghost -> ghost: ConvertSessionExecutor.Convert "
                                           "ConvertSession.ConfigOne(1) Exception"),

@@ -29,6 +29,17 @@ inline QStringList Entries(const TNameValueList &list) {
     return lines;
 }
 
+//! Foreign keys as "name: columns -> schema.table(columns)" lines, so that a failing comparison shows
+//! the keys.
+inline QStringList KeyTexts(const QList<TForeignKey> &keys) {
+    QStringList lines;
+    for (const TForeignKey &key : keys)
+        lines.append(key.Name + QStringLiteral(": ") + key.Columns.join(u',') + QStringLiteral(" -> ") +
+                     key.ReferencedSchema + u'.' + key.ReferencedTable + u'(' +
+                     key.ReferencedColumns.join(u',') + u')');
+    return lines;
+}
+
 //! A dictionary of the kind Base whose catalog statements and metadata requests are answered from
 //! prepared rows and recorded, so that the kind's readers run without a server.
 template <class Base> class TFedDictionary : public Base {

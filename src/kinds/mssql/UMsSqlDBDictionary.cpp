@@ -123,6 +123,21 @@ QStringList TMsSqlDBDictionary::GetDatabases() {
     return rows.ColumnValues(rows.Column(QStringLiteral("DATABASENAME")));
 }
 
+QList<TForeignKey> TMsSqlDBDictionary::GetForeignKeys(const QString &schema, const QString &table) {
+    return ForeignKeys(ReadCatalog(
+        QStringLiteral(
+            "select fk.name as key_name, pc.name as column_name, rs.name as referenced_schema, rt.name as "
+            "referenced_table, rc.name as referenced_column from sys.foreign_keys fk join sys.objects o "
+            "on o.object_id = fk.parent_object_id join sys.schemas s on s.schema_id = o.schema_id join "
+            "sys.foreign_key_columns fkc on fkc.constraint_object_id = fk.object_id join sys.columns pc "
+            "on pc.object_id = fkc.parent_object_id and pc.column_id = fkc.parent_column_id join "
+            "sys.objects rt on rt.object_id = fkc.referenced_object_id join sys.schemas rs on "
+            "rs.schema_id = rt.schema_id join sys.columns rc on rc.object_id = fkc.referenced_object_id "
+            "and rc.column_id = fkc.referenced_column_id where s.name=:schema_name and "
+            "o.name=:table_name order by fk.name, fkc.constraint_column_id"),
+        NameParams(schema, table)));
+}
+
 const TTypeTextRule &TMsSqlDBDictionary::TableInfoTypeRule() {
     static const TTypeTextRule rule = MsSqlTypeRule(true);
     return rule;

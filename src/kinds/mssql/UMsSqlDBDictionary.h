@@ -17,6 +17,8 @@ public:
     //! version text has other words there.
     int GetServerVersion() override;
     QStringList GetDatabases() override;
+    //! From sys.foreign_keys and sys.foreign_key_columns, which SQL Server 2000 lacks.
+    QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table) override;
 
     //! Type texts of GetTableInfo (precision and scale for any type containing "decimal" or
     //! "numeric") and of GetDBFieldTypes (only for those two exactly).

@@ -104,6 +104,23 @@ std::unique_ptr<TTableInfo> TOracleDBDictionary::GetTableInfo(const QString &sch
     return tableInfo;
 }
 
+QList<TForeignKey> TOracleDBDictionary::GetForeignKeys(const QString &schema, const QString &table) {
+    const TOracleNames names(schema, table);
+    return ForeignKeys(ReadCatalog(
+        QStringLiteral(
+            "SELECT cons.constraint_name AS key_name, cols.column_name AS column_name, rcons.owner AS "
+            "referenced_schema, rcons.table_name AS referenced_table, rcols.column_name AS "
+            "referenced_column FROM all_constraints cons, all_cons_columns cols, all_constraints rcons, "
+            "all_cons_columns rcols WHERE cons.constraint_type = 'R' AND cons.constraint_name = "
+            "cols.constraint_name AND cons.table_name = cols.table_name AND cons.owner = cols.owner AND "
+            "rcons.owner = cons.r_owner AND rcons.constraint_name = cons.r_constraint_name AND "
+            "rcols.owner = rcons.owner AND rcols.constraint_name = rcons.constraint_name AND "
+            "rcols.position = cols.position AND cons.table_name=:table_name ") +
+            names.SchemaCondition(QStringLiteral("AND cons.owner=:schema_name ")) +
+            QStringLiteral("ORDER BY cons.constraint_name, cols.position"),
+        names.params));
+}
+
 QString TOracleDBDictionary::NormalizeName(const QString &name) {
     const QString trimmed = name.trimmed();
     return trimmed.startsWith(u'"') ? DequoteString(trimmed, u'"') : trimmed;

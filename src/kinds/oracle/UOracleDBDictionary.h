@@ -15,6 +15,8 @@ public:
     //! Column -> DATA_TYPE as stored.
     TNameValueList GetDBFieldTypes(const QString &schema, const QString &table) override;
     std::unique_ptr<TTableInfo> GetTableInfo(const QString &schema, const QString &table) override;
+    //! The referential constraints with the columns of the key they reference, position by position.
+    QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table) override;
 
     //! The name trimmed; a name in double quotes without them, a doubled quote inside standing for
     //! one.

@@ -79,6 +79,26 @@ QStringList TPostgresDBDictionary::GetDatabases() {
                                           "not datistemplate order by datname"));
 }
 
+QList<TForeignKey> TPostgresDBDictionary::GetForeignKeys(const QString &schema, const QString &table) {
+    // conkey and confkey pair the columns position by position.
+    return ForeignKeys(ReadCatalog(
+        QStringLiteral("select c.conname as key_name, a.attname as column_name, rn.nspname as "
+                       "referenced_schema, rt.relname as referenced_table, ra.attname as referenced_column "
+                       "from pg_catalog.pg_constraint c "
+                       "join pg_catalog.pg_class t on t.oid = c.conrelid "
+                       "join pg_catalog.pg_namespace n on n.oid = t.relnamespace "
+                       "join pg_catalog.pg_class rt on rt.oid = c.confrelid "
+                       "join pg_catalog.pg_namespace rn on rn.oid = rt.relnamespace "
+                       "cross join lateral unnest(c.conkey, c.confkey) with ordinality as k(attnum, "
+                       "refnum, position) "
+                       "join pg_catalog.pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
+                       "join pg_catalog.pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = "
+                       "k.refnum "
+                       "where c.contype = 'f' and n.nspname ") +
+            kSchemaIs + QStringLiteral(" and t.relname = :table_name order by c.conname, k.position"),
+        NameParams(schema, table)));
+}
+
 const TTypeTextRule &TPostgresDBDictionary::TypeRule() {
     // "character varying", "character", "bit" and "bit varying" carry a length.
     static const TTypeTextRule rule{{QStringLiteral("numeric"), QStringLiteral("decimal")},

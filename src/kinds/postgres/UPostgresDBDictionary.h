@@ -24,6 +24,7 @@ public:
     QStringList GetViews(const QString &schema) override;
     TNameValueList GetDBFieldTypes(const QString &schema, const QString &table) override;
     QStringList GetDatabases() override;
+    QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table) override;
 
     static const TTypeTextRule &TypeRule();
 

@@ -19,9 +19,11 @@ QString TSQLiteUniProvider::BuildConnectString(const TUniConnection &connection,
     const QString file =
         connection.Database().trimmed().isEmpty() ? connection.Server() : connection.Database();
     // StepAPI: the driver steps through a result as it is read instead of holding all of it in
-    // memory from the execution on, so reading a table of millions of rows stays flat.
+    // memory from the execution on, so reading a table of millions of rows stays flat. FKSupport:
+    // the driver turns foreign keys on, which SQLite leaves off by default, so that a load honours
+    // the keys the database declares, as every other server does.
     return DriverEntry(driver) + QStringLiteral(";Database=") + ConnectStringValue(file) +
-           QStringLiteral(";StepAPI=1;");
+           QStringLiteral(";StepAPI=1;FKSupport=1;");
 }
 
 TScriptRules TSQLiteUniProvider::ScriptRules() const {

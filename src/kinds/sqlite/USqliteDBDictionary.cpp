@@ -59,6 +59,18 @@ TNameValueList TSqliteDBDictionary::GetDBFieldTypes(const QString &schema, const
     return ReadFieldTypes(schema, table);
 }
 
+QList<TForeignKey> TSqliteDBDictionary::GetForeignKeys(const QString &schema, const QString &table) {
+    // Keys never leave their database: the referenced schema is the table's own.
+    return ForeignKeys(ReadCatalog(
+        QStringLiteral("select 'fk_' || fk.id as key_name, fk.\"from\" as column_name, "
+                       ":schema_name as referenced_schema, fk.\"table\" as referenced_table, "
+                       "coalesce(fk.\"to\", (select p.name from pragma_table_info(fk.\"table\", "
+                       "nullif(:schema_name, '')) p where p.pk = fk.seq + 1)) as referenced_column "
+                       "from pragma_foreign_key_list(:table_name, nullif(:schema_name, '')) fk "
+                       "order by fk.id, fk.seq"),
+        NameParams(schema, table)));
+}
+
 QString TSqliteDBDictionary::DeclaredTypeText(const QString &declaredType) {
     static const QRegularExpression blanksAroundSizes(QStringLiteral("\\s+(?=[(),])|(?<=[(,])\\s+"));
     return declaredType.simplified().toLower().remove(blanksAroundSizes);

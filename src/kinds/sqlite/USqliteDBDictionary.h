@@ -19,6 +19,9 @@ public:
     QStringList GetTables(const QString &schema) override;
     QStringList GetViews(const QString &schema) override;
     TNameValueList GetDBFieldTypes(const QString &schema, const QString &table) override;
+    //! SQLite keeps no names for its keys: each is named "fk_" and its number in the catalog. A key
+    //! declared without the referenced columns references the primary key of its table.
+    QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table) override;
 
     //! The declared type in lower case without blanks around its sizes: "DECIMAL(10, 2)" gives
     //! "decimal(10,2)"; a column without declared type has an empty type text.

@@ -111,7 +111,7 @@ const TConnectCase ConnectCases[] = {
      "(CONNECT_DATA=(SID=X)));UID=scott;PWD=tiger;NUM=US;"},
     {"SQLite file", "SQLite", "SQLite3",
      [](TUniConnection &c) { c.SetDatabase(QStringLiteral("/data/my db;1.sqlite")); },
-     "Driver={SQLite3};Database={/data/my db;1.sqlite};StepAPI=1;"},
+     "Driver={SQLite3};Database={/data/my db;1.sqlite};StepAPI=1;FKSupport=1;"},
     {"PostgreSQL", "PostgreSQL", "PostgreSQL Unicode",
      [](TUniConnection &c) {
          c.SetServer(QStringLiteral("localhost"));

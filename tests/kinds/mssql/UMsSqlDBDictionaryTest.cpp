@@ -155,6 +155,34 @@ TEST_F(MsSqlDBDictionary, FieldTypesSizeOnlyExactDecimalAndNumeric) {
              "=:table_name"}));
 }
 
+TEST_F(MsSqlDBDictionary, ForeignKeysComeFromTheCatalogViewsColumnByColumn) {
+    // FK_LINE_ORDER pairs two columns; FK_LINE_PRODUCT reaches into another schema.
+    m_dictionary.Answer(
+        QStringLiteral("sys.foreign_keys"),
+        Rows({"key_name", "column_name", "referenced_schema", "referenced_table", "referenced_column"},
+             {{"FK_LINE_ORDER", "ORDER_ID", "dbo", "ORDERS", "ID"},
+              {"FK_LINE_ORDER", "ORDER_LINE", "dbo", "ORDERS", "LINE"},
+              {"FK_LINE_PRODUCT", "PRODUCT", "stock", "PRODUCTS", "CODE"}}));
+    const QString table = QStringLiteral("LINES'; drop table x --");
+    EXPECT_EQ(KeyTexts(m_dictionary.GetForeignKeys(QStringLiteral("dbo"), table)),
+              QStringList({"FK_LINE_ORDER: ORDER_ID,ORDER_LINE -> dbo.ORDERS(ID,LINE)",
+                           "FK_LINE_PRODUCT: PRODUCT -> stock.PRODUCTS(CODE)"}));
+    EXPECT_EQ(
+        m_dictionary.Statements(),
+        QStringList(
+            {"select fk.name as key_name, pc.name as column_name, rs.name as referenced_schema, rt.name as "
+             "referenced_table, rc.name as referenced_column from sys.foreign_keys fk join sys.objects o "
+             "on o.object_id = fk.parent_object_id join sys.schemas s on s.schema_id = o.schema_id join "
+             "sys.foreign_key_columns fkc on fkc.constraint_object_id = fk.object_id join sys.columns pc "
+             "on pc.object_id = fkc.parent_object_id and pc.column_id = fkc.parent_column_id join "
+             "sys.objects rt on rt.object_id = fkc.referenced_object_id join sys.schemas rs on "
+             "rs.schema_id = rt.schema_id join sys.columns rc on rc.object_id = fkc.referenced_object_id "
+             "and rc.column_id = fkc.referenced_column_id where s.name=:schema_name and "
+             "o.name=:table_name order by fk.name, fkc.constraint_column_id"}));
+    EXPECT_EQ(Entries(m_dictionary.Calls().first().Params),
+              QStringList({"schema_name=dbo", "table_name=LINES'; drop table x --"}));
+}
+
 TEST_F(MsSqlDBDictionary, SchemasDatabasesAndDefaultSchema) {
     m_dictionary.Answer(QStringLiteral("SCHEMATA"), Rows({"SCHEMA_NAME"}, {{"dbo"}, {"sales"}}));
     m_dictionary.Answer(QStringLiteral("sysdatabases"), Rows({"DATABASENAME"}, {{"master"}, {"shop"}}));

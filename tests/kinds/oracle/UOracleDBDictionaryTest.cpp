@@ -137,5 +137,35 @@ TEST_F(OracleDBDictionary, SchemasAndTheDefaultSchema) {
     EXPECT_EQ(noRow.GetDefaultSchema(), QString());
 }
 
+TEST_F(OracleDBDictionary, ForeignKeysPairTheirColumnsWithThoseOfTheReferencedKey) {
+    m_dictionary.Answer(
+        QStringLiteral("constraint_type = 'R'"),
+        Rows({"KEY_NAME", "COLUMN_NAME", "REFERENCED_SCHEMA", "REFERENCED_TABLE", "REFERENCED_COLUMN"},
+             {{"FK_LINE_ORDER", "ORDER_ID", "S", "ORDERS", "ID"},
+              {"FK_LINE_ORDER", "ORDER_LINE", "S", "ORDERS", "LINE"},
+              {"FK_LINE_SELF", "PARENT", "S", "LINES", "ID"}}));
+    const QString select = QStringLiteral(
+        "SELECT cons.constraint_name AS key_name, cols.column_name AS column_name, rcons.owner AS "
+        "referenced_schema, rcons.table_name AS referenced_table, rcols.column_name AS "
+        "referenced_column FROM all_constraints cons, all_cons_columns cols, all_constraints rcons, "
+        "all_cons_columns rcols WHERE cons.constraint_type = 'R' AND cons.constraint_name = "
+        "cols.constraint_name AND cons.table_name = cols.table_name AND cons.owner = cols.owner AND "
+        "rcons.owner = cons.r_owner AND rcons.constraint_name = cons.r_constraint_name AND "
+        "rcols.owner = rcons.owner AND rcols.constraint_name = rcons.constraint_name AND "
+        "rcols.position = cols.position AND cons.table_name=:table_name ");
+    const QString orderBy = QStringLiteral("ORDER BY cons.constraint_name, cols.position");
+
+    EXPECT_EQ(KeyTexts(m_dictionary.GetForeignKeys(QStringLiteral("\"S\""), QStringLiteral(" LINES "))),
+              QStringList({"FK_LINE_ORDER: ORDER_ID,ORDER_LINE -> S.ORDERS(ID,LINE)",
+                           "FK_LINE_SELF: PARENT -> S.LINES(ID)"}));
+    // Without a schema the owner is not asked for; names are normalised and bound as values.
+    m_dictionary.GetForeignKeys(QString(), QStringLiteral("\"Lines\""));
+    EXPECT_EQ(
+        m_dictionary.Statements(),
+        QStringList({select + QStringLiteral("AND cons.owner=:schema_name ") + orderBy, select + orderBy}));
+    EXPECT_EQ(Entries(m_dictionary.Calls().at(0).Params), QStringList({"table_name=LINES", "schema_name=S"}));
+    EXPECT_EQ(Entries(m_dictionary.Calls().at(1).Params), QStringList({"table_name=Lines"}));
+}
+
 } // namespace
 } // namespace tessaline::test

@@ -49,6 +49,12 @@ protected:
             "create type mood as enum ('happy', 'sad')",
             "create table people (id bigint primary key, feeling mood, nick varchar)",
             "create table \"Joe's \"\"Table\"\"\" (a int)",
+            "create table " + s_shop +
+                ".shipments (id integer primary key, order_id integer, line_no integer, author bigint "
+                "references " +
+                s_schema + ".people, parent integer references " + s_shop +
+                ".shipments (id), constraint fk_line foreign key (line_no, order_id) references " + s_shop +
+                ".order_lines (line_no, order_id))",
         };
         for (const QString &statement : statements)
             s_connection->ExecSQL(statement);
@@ -130,7 +136,7 @@ TEST_F(PostgresDBDictionary, NamesAreValuesNotSql) {
 }
 
 TEST_F(PostgresDBDictionary, TablesViewsSchemasDatabasesAndUniqueColumns) {
-    EXPECT_EQ(m_dictionary->GetTables(s_shop), QStringList({"order_lines"}));
+    EXPECT_EQ(m_dictionary->GetTables(s_shop), QStringList({"order_lines", "shipments"}));
     EXPECT_EQ(m_dictionary->GetViews(s_shop), QStringList({"big_orders"}));
     EXPECT_EQ(m_dictionary->GetTables(QString()), QStringList({"Joe's \"Table\"", "people"}));
     EXPECT_TRUE(m_dictionary->GetViews(QString()).isEmpty());
@@ -151,6 +157,16 @@ TEST_F(PostgresDBDictionary, TablesViewsSchemasDatabasesAndUniqueColumns) {
     EXPECT_EQ(m_dictionary->GetUniqueColumns(s_shop, QStringLiteral("order_lines")),
               QStringList({"product"}));
     EXPECT_EQ(m_dictionary->GetUniqueColumns(QString(), QStringLiteral("people")), QStringList({"id"}));
+}
+
+TEST_F(PostgresDBDictionary, ForeignKeysPairTheirColumnsInKeyOrderAcrossSchemas) {
+    EXPECT_EQ(KeyTexts(m_dictionary->GetForeignKeys(s_shop, QStringLiteral("shipments"))),
+              QStringList({"fk_line: line_no,order_id -> " + s_shop + ".order_lines(line_no,order_id)",
+                           "shipments_author_fkey: author -> " + s_schema + ".people(id)",
+                           "shipments_parent_fkey: parent -> " + s_shop + ".shipments(id)"}));
+    EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("people")).isEmpty());
+    EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("shipments")).isEmpty())
+        << "an empty schema is the current one, which has no such table";
 }
 
 } // namespace

@@ -39,6 +39,9 @@ protected:
             "create table tags (id integer primary key, label text) without rowid",
             "create view big_orders as select * from order_lines where price > 100",
             "create table \"Joe's \"\"Table\"\"\" (a int)",
+            "create table shipments (id integer primary key, order_id integer, line_no integer, "
+            "customer integer references customers, parent integer references shipments (id), "
+            "foreign key (line_no, order_id) references order_lines (line_no, order_id))",
         };
         for (const char *statement : statements)
             s_connection->ExecSQL(QString::fromUtf8(statement));
@@ -110,7 +113,7 @@ TEST_F(SqliteDBDictionary, NamesAreValuesNotSql) {
 }
 
 TEST_F(SqliteDBDictionary, TablesViewsSchemasAndFieldTypes) {
-    const QStringList tables{"Joe's \"Table\"", "customers", "order_lines", "tags"};
+    const QStringList tables{"Joe's \"Table\"", "customers", "order_lines", "shipments", "tags"};
     EXPECT_EQ(m_dictionary->GetTables(QString()), tables);
     EXPECT_EQ(m_dictionary->GetTables(QStringLiteral("main")), tables);
     EXPECT_EQ(m_dictionary->GetViews(QString()), QStringList({"big_orders"}));
@@ -121,6 +124,17 @@ TEST_F(SqliteDBDictionary, TablesViewsSchemasAndFieldTypes) {
               QStringList({"id=integer", "name=text", "it's=int"}));
     EXPECT_EQ(m_dictionary->GetUniqueColumns(QString(), QStringLiteral("order_lines")),
               QStringList({"product"}));
+}
+
+TEST_F(SqliteDBDictionary, ForeignKeysPairTheirColumnsAndAKeyWithoutColumnsReferencesThePrimaryKey) {
+    EXPECT_EQ(Sorted(KeyTexts(m_dictionary->GetForeignKeys(QString(), QStringLiteral("shipments")))),
+              QStringList({"fk_0: line_no,order_id -> .order_lines(line_no,order_id)",
+                           "fk_1: parent -> .shipments(id)", "fk_2: customer -> .customers(id)"}));
+    EXPECT_EQ(KeyTexts(m_dictionary->GetForeignKeys(QStringLiteral("main"), QStringLiteral("shipments")))
+                  .filter(QStringLiteral("customer")),
+              QStringList({"fk_2: customer -> main.customers(id)"}));
+    EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("order_lines")).isEmpty());
+    EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("shipments') --")).isEmpty());
 }
 
 TEST(SqliteTypeText, IsTheDeclaredTypeInLowerCaseWithoutBlanksAroundSizes) {
