@@ -1,15 +1,19 @@
 #include "db/UDBLogon.h"
 
+#include "base/UAppGlobals.h"
 #include "base/UException.h"
+#include "db/UDBDictionary.h"
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USSHConnection.h"
+#include "db/UUniDBDictionary.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniProvider.h"
 #include "db/access/UUniQuery.h"
 #include "log/UInteraction.h"
+#include "log/ULog.h"
 
 namespace tessaline {
 
@@ -94,22 +98,27 @@ QString TDBLogon::GetConnectionName() const {
     return m_option->GetConnectionName(*m_connection);
 }
 
-void TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
+QString TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
     // Settings put into an open connection would only count from its next session; a new logon
     // opens a new tunnel.
     Disconnect();
     m_throughTunnel = false;
+    const auto failure = [&](const QString &stage, const Exception &e) {
+        if (failurePrefix.isEmpty())
+            return Exception(stage + e.Message());
+        return Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + stage + e.Message());
+    };
     try {
         m_option->ApplyTo(*m_connection, *m_sshConnection);
     } catch (const Exception &e) {
-        throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());
+        throw failure(QString(), e);
     }
+    const QString name = GetConnectionName();
     if (throughTunnel && m_option->UseSSH()) {
         try {
             OpenTunnel();
         } catch (const Exception &e) {
-            throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". At SSH connect: ") +
-                            e.Message());
+            throw failure(QStringLiteral("At SSH connect: "), e);
         }
     }
     try {
@@ -117,8 +126,45 @@ void TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
     } catch (const Exception &e) {
         // A tunnel is of no use without its database connection.
         m_sshConnection->Disconnect();
-        throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());
+        throw failure(QString(), e);
     }
+    return name;
+}
+
+void TDBLogon::Logon() {
+    const QString name = Connect(QString(), true);
+    m_option->SaveToRegistry(name);
+    m_option->SetLastServer(name, LogonRole());
+    TLog::Global().Debug(m_option->GetLogText());
+}
+
+QStringList TDBLogon::ListDatabases() {
+    Connect(QString(), true);
+    QStringList names;
+    try {
+        const std::unique_ptr<TDBDictionary> dictionary =
+            TDBObjectFactory::CreateDictionary(m_connection.get());
+        if (auto *uniDictionary = dynamic_cast<TUniDBDictionary *>(dictionary.get()))
+            names = uniDictionary->GetDatabases();
+    } catch (const Exception &) {
+        Disconnect();
+        throw;
+    }
+    // The side logs on afresh with the database chosen from the list.
+    Disconnect();
+    return names;
+}
+
+QString TDBLogon::LogonRole() const {
+    const TDBObjectFactory *source = AppGlobals().SourceDBObjectFactory;
+    const TDBObjectFactory *dest = AppGlobals().DestDBObjectFactory;
+    if (!source || !dest || source == dest)
+        return QString();
+    if (source->GetLogon() == this)
+        return QStringLiteral("Source");
+    if (dest->GetLogon() == this)
+        return QStringLiteral("Dest");
+    return QString();
 }
 
 void TDBLogon::OpenTunnel() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -36,6 +37,19 @@ public:
     //! Logs on with the option read from command-line pairs, never through a tunnel. Throws
     //! Exception "Can not via cmd login database " + database + ". " + the reason.
     bool LogonFromCmd(const TNameValueList &params);
+    //! The logon of a logon window, with the option as the window set it: connects, through the
+    //! tunnel when the option asks for one; then saves the logon under its connection name (the
+    //! database's own address, not the tunnel's local end), records it as the last logon of the
+    //! side's role (LogonRole) and logs how it was made. Throws Exception with the database's
+    //! reason, or "At SSH connect: " and the tunnel's.
+    void Logon();
+    //! The database names of the server the option points at (through its tunnel when it asks for
+    //! one), read with a logon that is closed again and saved nowhere; empty for a kind that does
+    //! not list them. Throws Exception as Logon does.
+    QStringList ListDatabases();
+    //! "Source" when this is the source side's logon of two separate sides, "Dest" when it is the
+    //! target's, empty otherwise: the role under which the last logon is remembered.
+    QString LogonRole() const;
     //! Makes sure the connection is alive before a run: probes it with the kind's current-date
     //! statement and reconnects when the probe fails, reopening the tunnel of a logon that went
     //! through one; a failed reconnect is shown to the user.
@@ -56,8 +70,10 @@ public:
 
 private:
     //! Connects with the option's settings, starting a new session when one is open; through the
-    //! option's SSH tunnel when it asks for one and throughTunnel is set.
-    void Connect(const QString &failurePrefix, bool throughTunnel);
+    //! option's SSH tunnel when it asks for one and throughTunnel is set. A failure's message is the
+    //! reason after failurePrefix, the database and ". ", or the reason alone without a prefix.
+    //! Returns the connection name of the settings, before any tunnel changes the address.
+    QString Connect(const QString &failurePrefix, bool throughTunnel);
     //! Points the connection at the open tunnel's local end.
     void PointAtTunnel();
     //! The database the messages name: the connection's database, else its server text.

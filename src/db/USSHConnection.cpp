@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -211,12 +212,7 @@ void CheckHostKey(ssh_session session, const QString &server) {
                             .arg(server, store, SessionError(session)));
     }
 
-    const QString question = QStringLiteral("The authenticity of server can not be verified.\r\n"
-                                            "Fingerprint for the key received from server: ") +
-                             fingerprint + QStringLiteral(".\r\n") + QStringLiteral("Key length: ") +
-                             QString::number(bits) + QStringLiteral(" bits.\r\n") +
-                             QStringLiteral("Are you sure you want to continue connecting?");
-    if (!Interaction().Confirm(question)) {
+    if (!Interaction().ConfirmHostKey(server, fingerprint, bits)) {
         if (IsGUIMode())
             throw Exception(QStringLiteral("The host key of the SSH server %1 (%2) was not accepted.")
                                 .arg(server, fingerprint));
@@ -232,6 +228,21 @@ void CheckHostKey(ssh_session session, const QString &server) {
                             .arg(server, store, SessionError(session)));
     TLog::Global().Info(
         QStringLiteral("TSSHConnection: host key %1 of %2 stored in %3").arg(fingerprint, server, store));
+}
+
+//! Authenticates with the private key of the file, unlocked by the passphrase when it is encrypted.
+int AuthenticateByKeyFile(ssh_session session, const QString &fileName, const QString &passphrase) {
+    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray secret = passphrase.toUtf8();
+    ssh_key key = nullptr;
+    if (ssh_pki_import_privkey_file(path.constData(), passphrase.isEmpty() ? nullptr : secret.constData(),
+                                    nullptr, nullptr, &key) != SSH_OK)
+        throw Exception(QStringLiteral("Can not read the SSH private key file %1: it is missing, is no key, "
+                                       "or its passphrase is wrong.")
+                            .arg(fileName));
+    const int authenticated = ssh_userauth_publickey(session, nullptr, key);
+    ssh_key_free(key);
+    return authenticated;
 }
 
 } // namespace
@@ -617,6 +628,8 @@ void TSSHConnection::Connect() {
     const QByteArray secret = m_password.toUtf8();
     if (m_authenticationKind == u"Password")
         authenticated = ssh_userauth_password(session, nullptr, secret.constData());
+    else if (!m_keyFile.isEmpty())
+        authenticated = AuthenticateByKeyFile(session, m_keyFile, m_password);
     else
         authenticated = ssh_userauth_publickey_auto(session, nullptr,
                                                     m_password.isEmpty() ? nullptr : secret.constData());

@@ -36,6 +36,10 @@ public:
     //! key files, the password then unlocking an encrypted key).
     const QString &AuthenticationKind() const { return m_authenticationKind; }
     void SetAuthenticationKind(const QString &kind) { m_authenticationKind = kind; }
+    //! The private key file of a logon by public key; without one the agent and the user's default
+    //! keys are tried.
+    const QString &KeyFile() const { return m_keyFile; }
+    void SetKeyFile(const QString &fileName) { m_keyFile = fileName; }
     const QString &Password() const { return m_password; }
     void SetPassword(const QString &password) { m_password = password; }
     //! Where the search for a free port starts: 4217 at creation, the port found by the last Connect.
@@ -67,6 +71,7 @@ private:
     int m_port = 22;
     QString m_user;
     QString m_authenticationKind = QStringLiteral("Password");
+    QString m_keyFile;
     QString m_password;
     int m_localPort = DefaultLocalPort;
     int m_destinationPort = 0;

@@ -35,12 +35,23 @@ bool TInteraction::Confirm(const QString &text) {
     return false;
 }
 
+bool TInteraction::ConfirmHostKey(const QString &, const QString &fingerprint, int bits) {
+    return Confirm(HostKeyQuestion(fingerprint, bits));
+}
+
 bool TInteraction::InputText(const QString &caption, const QString &prompt, QString &value) {
     return false;
 }
 
 void TInteraction::ReportException(const QString &message) {
     TLog::Global().Error(message);
+}
+
+QString HostKeyQuestion(const QString &fingerprint, int bits) {
+    return QStringLiteral("The authenticity of server can not be verified.\r\n"
+                          "Fingerprint for the key received from server: ") +
+           fingerprint + QStringLiteral(".\r\n") + QStringLiteral("Key length: ") + QString::number(bits) +
+           QStringLiteral(" bits.\r\n") + QStringLiteral("Are you sure you want to continue connecting?");
 }
 
 TInteraction &Interaction() {

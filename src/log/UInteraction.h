@@ -18,11 +18,17 @@ public:
     virtual void ShowError(const QString &text);
     //! A yes/no question; true for yes.
     virtual bool Confirm(const QString &text);
+    //! Whether to trust the host key an SSH server sent that the known-hosts store does not hold;
+    //! true to trust it. Asks Confirm with HostKeyQuestion, so that a window may show the key its own way.
+    virtual bool ConfirmHostKey(const QString &server, const QString &fingerprint, int bits);
     //! Asks for a text; false when the user cancels.
     virtual bool InputText(const QString &caption, const QString &prompt, QString &value);
     //! The exception report of a fault that reached the top.
     virtual void ReportException(const QString &message);
 };
+
+//! The question about an unknown SSH host key: its fingerprint and its size in bits.
+QString HostKeyQuestion(const QString &fingerprint, int bits);
 
 //! The installed interaction, or the default one.
 TInteraction &Interaction();

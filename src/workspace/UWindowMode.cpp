@@ -4,6 +4,7 @@
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
 #include "log/UInteraction.h"
+#include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
 
 #include <QInputDialog>
@@ -64,6 +65,7 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
 void InstallWindowMode() {
     static TWindowInteraction interaction;
     SetInteraction(&interaction);
+    RegisterLogonForms();
     SetProcessMessagesHook([] { QApplication::processEvents(); });
     TDBTransfer::SetWindowRunner(RunMainWindow);
 }
