@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#ifdef TESSALINE_TEST_WINDOWS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -22,7 +25,13 @@ int main(int argc, char **argv) {
     setenv("TESSALINE_SOURCE_DIR", TESSALINE_SOURCE_DIR, 0);
     setenv("TESSALINE_FIXTURE_DIR", TESSALINE_FIXTURE_DIR, 0);
 
+#ifdef TESSALINE_TEST_WINDOWS
+    // Window tests drive real widgets and need no display, also when listing the tests.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+#else
     QCoreApplication application(argc, argv);
+#endif
     // The program's locale, whatever the environment of the test run.
     tessaline::UseProgramLocale();
     // Every kind is known, as in the program itself: even the access layer's own tests reach their
