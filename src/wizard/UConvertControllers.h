@@ -51,16 +51,14 @@ public:
 //! The item map of sessions with one destination: nothing to map.
 class TNullItemMapController : public TItemMapController {};
 
-//! The controllers of the map of source columns to destination fields.
-class TFieldMapController : public TDataConvertController {
+//! A controller over the current item's source and destination options.
+class TItemPairController : public TDataConvertController {
 public:
     //! Binds the item's source options and destination options (not owned).
     virtual void SetItemOptions(TSourceOptions *source, TDestOptions *dest) {
         m_sourceOptions = source;
         m_destOptions = dest;
     }
-    virtual void SourceChanged() {}
-    virtual void DestChanged() {}
 
     TSourceOptions *SourceOptions() const { return m_sourceOptions; }
     TDestOptions *DestOptions() const { return m_destOptions; }
@@ -70,25 +68,21 @@ private:
     TDestOptions *m_destOptions = nullptr;
 };
 
+//! The controllers of the map of source columns to destination fields.
+class TFieldMapController : public TItemPairController {
+public:
+    virtual void SourceChanged() {}
+    virtual void DestChanged() {}
+};
+
 //! The field map of sessions whose destination is a set: each item is mapped on its own.
 class TNullFieldMapController : public TFieldMapController {};
 
 //! The controllers of the preview of the converted rows.
-class TPreviewController : public TDataConvertController {
+class TPreviewController : public TItemPairController {
 public:
-    virtual void SetItemOptions(TSourceOptions *source, TDestOptions *dest) {
-        m_sourceOptions = source;
-        m_destOptions = dest;
-    }
     virtual void SourceChanged() {}
     virtual void FieldMapChanged() {}
-
-    TSourceOptions *SourceOptions() const { return m_sourceOptions; }
-    TDestOptions *DestOptions() const { return m_destOptions; }
-
-private:
-    TSourceOptions *m_sourceOptions = nullptr;
-    TDestOptions *m_destOptions = nullptr;
 };
 
 //! Sessions without a preview.

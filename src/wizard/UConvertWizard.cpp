@@ -191,6 +191,29 @@ void TConvertWizard::SourceSetPageNext(TWizardDlg *page) {
     MovePage(page, m_destPage);
 }
 
+bool TConvertWizard::DestPageChecks() {
+    if (!m_viewConfiguration->DestSetController().Check() ||
+        !m_viewConfiguration->FieldMapController().Check())
+        return false;
+    m_viewConfiguration->FieldMapController().SaveAndNotify();
+    return true;
+}
+
+void TConvertWizard::MoveToSummary(TWizardDlg *from) {
+    m_summaryPage->ShowSummary(*m_session);
+    MovePage(from, m_summaryPage);
+}
+
+void TConvertWizard::BindOneDestUIPackages(TWizardDlg *sourcePage) {
+    m_uiPackage->SourceArea().Bind(sourcePage);
+    m_uiPackage->DestArea().Bind(m_destPage);
+    m_uiPackage->FieldMap().Bind(m_destPage);
+    m_uiPackage->RowsSelect().Bind(m_summaryPage);
+    m_uiPackage->Misc().Bind(m_summaryPage);
+    m_uiPackage->Preview().Bind(m_summaryPage);
+    m_uiPackage->Execute().Bind(m_convertPage);
+}
+
 void T1To1Wizard::CreateSourcePages() {
     m_sourcePage =
         AddPage(Factory().NewWizardPage(ConvertTypeOptions().SourceType(), QStringLiteral("Source")));
@@ -209,29 +232,12 @@ void T1To1Wizard::FillStepCaptions() {
 }
 
 void T1To1Wizard::BindUIPackages() {
-    TConvertUIPackage &package = UIPackage();
-    package.SourceArea().Bind(m_sourcePage);
-    package.DestArea().Bind(DestPage());
-    package.FieldMap().Bind(DestPage());
-    package.RowsSelect().Bind(SummaryPage());
-    package.Misc().Bind(SummaryPage());
-    package.Preview().Bind(SummaryPage());
-    package.Execute().Bind(ConvertPage());
-}
-
-//! The destination's check, then the field map's; the summary follows.
-static bool DestPageChecks(TConvertSessionViewConfiguration &configuration) {
-    if (!configuration.DestSetController().Check() || !configuration.FieldMapController().Check())
-        return false;
-    configuration.FieldMapController().SaveAndNotify();
-    return true;
+    BindOneDestUIPackages(m_sourcePage);
 }
 
 void T1To1Wizard::DestPageNext() {
-    if (!DestPageChecks(ViewConfiguration()))
-        return;
-    SummaryPage()->ShowSummary(Session());
-    MovePage(DestPage(), SummaryPage());
+    if (DestPageChecks())
+        MoveToSummary(DestPage());
 }
 
 void TNTo1Wizard::CreateSourcePages() {
@@ -248,14 +254,7 @@ void TNTo1Wizard::FillStepCaptions() {
 }
 
 void TNTo1Wizard::BindUIPackages() {
-    TConvertUIPackage &package = UIPackage();
-    package.SourceArea().Bind(m_sourceSetPage);
-    package.DestArea().Bind(DestPage());
-    package.FieldMap().Bind(DestPage());
-    package.Misc().Bind(SummaryPage());
-    package.RowsSelect().Bind(SummaryPage());
-    package.Preview().Bind(SummaryPage());
-    package.Execute().Bind(ConvertPage());
+    BindOneDestUIPackages(m_sourceSetPage);
 }
 
 void TNTo1Wizard::AdjustSession() {
@@ -264,10 +263,8 @@ void TNTo1Wizard::AdjustSession() {
 }
 
 void TNTo1Wizard::DestPageNext() {
-    if (!DestPageChecks(ViewConfiguration()))
-        return;
-    SummaryPage()->ShowSummary(Session());
-    MovePage(DestPage(), SummaryPage());
+    if (DestPageChecks())
+        MoveToSummary(DestPage());
 }
 
 void TNToNWizard::CreateSourcePages() {
@@ -306,16 +303,13 @@ void TNToNWizard::AdjustUIPackage() {
 }
 
 void TNToNWizard::DestPageNext() {
-    if (!DestPageChecks(ViewConfiguration()))
-        return;
-    MovePage(DestPage(), m_mapPage);
+    if (DestPageChecks())
+        MovePage(DestPage(), m_mapPage);
 }
 
 void TNToNWizard::MapPageNext() {
-    if (!ViewConfiguration().ItemMapController().Check())
-        return;
-    SummaryPage()->ShowSummary(Session());
-    MovePage(m_mapPage, SummaryPage());
+    if (ViewConfiguration().ItemMapController().Check())
+        MoveToSummary(m_mapPage);
 }
 
 } // namespace tessaline

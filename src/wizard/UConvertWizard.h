@@ -93,6 +93,13 @@ protected:
     void ShowPage(TWizardDlg *page);
     //! The source-set page's Next of the many-table wizards.
     void SourceSetPageNext(TWizardDlg *page);
+    //! The destination's check, then the field map's, whose values then go into the session.
+    bool DestPageChecks();
+    //! The session's summary on the summary page, shown in from's place.
+    void MoveToSummary(TWizardDlg *from);
+    //! The bundles of the wizards with one destination: the source area on the source page, the
+    //! destination and field map on the destination page, rows, misc and preview on the summary.
+    void BindOneDestUIPackages(TWizardDlg *sourcePage);
 
 private:
     void Build(std::unique_ptr<TConvertTypeOptions> options);
