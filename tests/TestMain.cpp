@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
     setenv("TESSALINE_FIXTURE_DIR", TESSALINE_FIXTURE_DIR, 0);
 
 #ifdef TESSALINE_TEST_WINDOWS
-    // Window tests need no display, test discovery included.
+    // Window tests drive real widgets and need no display, also when listing the tests.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
 #else

@@ -87,6 +87,9 @@ public:
                                                  QStringList *warnings = nullptr) const;
     //! Throws the file's ValueError for a convert type that is neither empty nor a registered one.
     void CheckConvertType(const TMyIniFile &file, const QString &section, const QString &convertType) const;
+    //! "TConvertSessionObjectFactory." + operation + " Error ConvertTypeOptions: " + description: the
+    //! refusal of a convert type whose shape the operation does not build.
+    static Exception CategoryError(const QString &operation, const TConvertTypeOptions &options);
     //! The executor of a session file's run.
     virtual std::unique_ptr<TConvertSessionExecutor> NewExecutor(const QString &fileName) const;
     //! The command line's outputer of a session file's run, appending to the log file.
@@ -112,8 +115,6 @@ private:
 
     //! A new object of the class named by the component's table entry ("T" + name).
     template <class T> static std::unique_ptr<T> NewByClassName(const QString &className);
-    //! "TConvertSessionObjectFactory." + operation + " Error ConvertTypeOptions: " + description.
-    static Exception CategoryError(const QString &operation, const TConvertTypeOptions &options);
 
     static QString TypeClass(const TComponentTable &table, const QString &side, QString type,
                              const QString &component);

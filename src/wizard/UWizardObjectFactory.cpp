@@ -1,0 +1,190 @@
+#include "wizard/UWizardObjectFactory.h"
+
+#include "base/UException.h"
+#include "session/UConvertSession.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "session/UNItemSetOptions.h"
+#include "wizard/UConvertControllers.h"
+#include "wizard/UConvertSessionViewConfiguration.h"
+#include "wizard/UConvertUIPackage.h"
+#include "wizard/UConvertWizard.h"
+#include "wizard/UOpenQueryDlg.h"
+#include "wizard/UOpenTableDlg.h"
+#include "wizard/UOutputAllDlg.h"
+#include "wizard/UOutputDlg.h"
+#include "wizard/UPreviewSummaryDlg.h"
+#include "wizard/USelectDestDBSchemaDlg.h"
+#include "wizard/USelectSourceDBSchemaDlg.h"
+#include "wizard/USetTableDlg.h"
+#include "wizard/USimpleSummaryDlg.h"
+
+namespace tessaline {
+
+namespace {
+
+//! The shape of the session; one to many is refused for the operation.
+TConvertCategory ShapeOf(const QString &operation, const TConvertTypeOptions &options) {
+    const TConvertCategory category = options.Category();
+    if (category == TConvertCategory::OneToMany)
+        throw TConvertSessionObjectFactory::CategoryError(operation, options);
+    return category;
+}
+
+} // namespace
+
+std::unique_ptr<TConvertWizard>
+TWizardObjectFactory::NewWizard(std::unique_ptr<TConvertTypeOptions> options) const {
+    switch (ShapeOf(QStringLiteral("NewWizard"), *options)) {
+    case TConvertCategory::ManyToOne:
+        return TConvertWizard::Create<TNTo1Wizard>(*this, std::move(options));
+    case TConvertCategory::ManyToMany:
+        return TConvertWizard::Create<TNToNWizard>(*this, std::move(options));
+    default:
+        return TConvertWizard::Create<T1To1Wizard>(*this, std::move(options));
+    }
+}
+
+std::unique_ptr<TWizardDlg> TWizardObjectFactory::NewWizardPage(const QString &itemType,
+                                                                const QString &role) const {
+    if (role == QLatin1String("Source") && itemType == QLatin1String("Table"))
+        return std::make_unique<TOpenTableDlg>();
+    if (role == QLatin1String("Source") && itemType == QLatin1String("Query"))
+        return std::make_unique<TOpenQueryDlg>();
+    if (role == QLatin1String("SourceSet") && itemType == QLatin1String("TableSet"))
+        return std::make_unique<TSelectSourceDBSchemaDlg>();
+    if (role == QLatin1String("DestSet") && itemType == QLatin1String("TableSet"))
+        return std::make_unique<TSelectDestDBSchemaDlg>();
+    if (role == QLatin1String("Dest") && itemType == QLatin1String("Table"))
+        return std::make_unique<TSetTableDlg>();
+    if (role == QLatin1String("Summary")) {
+        if (itemType == QLatin1String("Table"))
+            return std::make_unique<TPreviewSummaryDlg>();
+        return std::make_unique<TSimpleSummaryDlg>();
+    }
+    if (role == QLatin1String("Convert")) {
+        if (TConvertTypeOptions::IsSetType(itemType))
+            return std::make_unique<TOutputAllDlg>();
+        return std::make_unique<TOutputDlg>();
+    }
+    throw Exception(QStringLiteral("Error ItemType/DlgType: ") + itemType + QLatin1Char('/') + role);
+}
+
+std::unique_ptr<TConvertSession>
+TWizardObjectFactory::NewSession(std::unique_ptr<TConvertTypeOptions> options) const {
+    return m_sessionFactory.NewSession(std::move(options));
+}
+
+std::unique_ptr<TConvertUIPackage>
+TWizardObjectFactory::NewConvertUIPackage(const TConvertTypeOptions &options) const {
+    TConvertUIPackage::TParts parts{NewSourceAreaUIPackage(options), NewDestAreaUIPackage(options),
+                                    NewItemMapUIPackage(options),    NewFieldMapUIPackage(options),
+                                    NewPreviewUIPackage(options),    NewExecuteUIPackage(options)};
+    if (ShapeOf(QStringLiteral("NewConvertUIPackage"), options) == TConvertCategory::ManyToMany)
+        return std::make_unique<TBatchConvertUIPackage>(std::move(parts));
+    return std::make_unique<TConvertUIPackage>(std::move(parts));
+}
+
+std::unique_ptr<TConvertSessionViewConfiguration>
+TWizardObjectFactory::NewViewConfiguration(TConvertSession &session, TConvertUIPackage &package) const {
+    return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package);
+}
+
+// The pages of the source and destination areas, the field map and the preview bring their own
+// bundles and controllers; until then these parts are bundles without controls and the family
+// controllers, which load, save and check nothing.
+
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &options) const {
+    ShapeOf(QStringLiteral("NewSourceAreaUIPackage"), options);
+    return std::make_unique<TPartUIPackage>();
+}
+
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &options) const {
+    ShapeOf(QStringLiteral("NewDestAreaUIPackage"), options);
+    return std::make_unique<TPartUIPackage>();
+}
+
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &options) const {
+    if (ShapeOf(QStringLiteral("NewItemMapUIPackage"), options) == TConvertCategory::ManyToMany)
+        return std::make_unique<TItemMapUIPackage>();
+    return std::make_unique<TNullItemMapUIPackage>();
+}
+
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &) const {
+    return std::make_unique<TPartUIPackage>();
+}
+
+std::unique_ptr<TPartUIPackage> TWizardObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &) const {
+    return std::make_unique<TPartUIPackage>();
+}
+
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &options) const {
+    if (ShapeOf(QStringLiteral("NewExecuteUIPackage"), options) == TConvertCategory::OneToOne)
+        return std::make_unique<TConvertExecuteUIPackage>();
+    return std::make_unique<TNItemConvertExecuteUIPackage>();
+}
+
+std::unique_ptr<TSourceSetController>
+TWizardObjectFactory::NewSourceSetController(const TConvertTypeOptions &options) const {
+    auto controller = std::make_unique<TSourceSetController>();
+    switch (ShapeOf(QStringLiteral("NewSourceSetController"), options)) {
+    case TConvertCategory::ManyToOne:
+        controller->SetSetType(TNItemSourceSetOptions::SetTypeNTo1);
+        break;
+    case TConvertCategory::ManyToMany:
+        controller->SetSetType(TNItemSourceSetOptions::SetTypeNToN);
+        break;
+    default:
+        break;
+    }
+    return controller;
+}
+
+std::unique_ptr<TDestSetController>
+TWizardObjectFactory::NewDestSetController(const TConvertTypeOptions &options) const {
+    ShapeOf(QStringLiteral("NewDestSetController"), options);
+    return std::make_unique<TDestSetController>();
+}
+
+std::unique_ptr<TItemMapController>
+TWizardObjectFactory::NewItemMapController(const TConvertTypeOptions &options) const {
+    if (ShapeOf(QStringLiteral("NewItemMapController"), options) == TConvertCategory::ManyToMany)
+        return std::make_unique<TItemMapController>();
+    return std::make_unique<TNullItemMapController>();
+}
+
+std::unique_ptr<TFieldMapController>
+TWizardObjectFactory::NewFieldMapController(const TConvertTypeOptions &options) const {
+    if (options.DestType() == QLatin1String("TableSet"))
+        return std::make_unique<TNullFieldMapController>();
+    if (options.DestType() == QLatin1String("Table"))
+        return std::make_unique<TFieldMapController>();
+    throw TConvertSessionObjectFactory::CategoryError(QStringLiteral("NewFieldMapController"), options);
+}
+
+std::unique_ptr<TPreviewController>
+TWizardObjectFactory::NewPreviewController(const TConvertTypeOptions &options) const {
+    if (options.DestType() == QLatin1String("Table"))
+        return std::make_unique<TPreviewController>();
+    return std::make_unique<TNullPreviewController>();
+}
+
+std::unique_ptr<TExecuteController>
+TWizardObjectFactory::NewExcuteController(const TConvertTypeOptions &options) const {
+    ShapeOf(QStringLiteral("NewExcuteController"), options);
+    return std::make_unique<TExecuteController>();
+}
+
+std::unique_ptr<TDataConvertController> TWizardObjectFactory::NewRowsSelectController() const {
+    return std::make_unique<TDataConvertController>();
+}
+
+std::unique_ptr<TDataConvertController> TWizardObjectFactory::NewMiscController() const {
+    return std::make_unique<TDataConvertController>();
+}
+
+} // namespace tessaline
