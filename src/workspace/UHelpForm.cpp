@@ -53,8 +53,10 @@ THelpForm::THelpForm(QWidget *parent) : QWidget(parent, Qt::Window), ui(new Ui::
         auto *item = new QListWidgetItem(PageTitle(HelpRoot + path), ui->lstTopics);
         item->setData(Qt::UserRole, path);
     }
+    // The whole titles stay readable; the page takes what is left.
+    const int listWidth = ui->lstTopics->sizeHintForColumn(0) + 2 * ui->lstTopics->frameWidth() + 8;
     ui->splHelp->setStretchFactor(1, 1);
-    ui->splHelp->setSizes({220, width() - 220});
+    ui->splHelp->setSizes({listWidth, width() - listWidth});
     connect(ui->txtContent, &QTextBrowser::anchorClicked, this, &THelpForm::FollowLink);
     connect(ui->lstTopics, &QListWidget::currentRowChanged, this, &THelpForm::ShowSelectedTopic);
     ui->lstTopics->setCurrentRow(0);

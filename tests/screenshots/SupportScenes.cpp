@@ -26,6 +26,9 @@ void LogSampleRun() {
     TLog::Global().Debug(QStringLiteral("Start tessaline"));
     TLog::Global().Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
     TLog::Global().Debug(QStringLiteral("SourceOptions.PrepareConvert"));
+    for (int row = 1; row <= 40; ++row)
+        TLog::Global().Debug(
+            QStringLiteral("TGridDataConverter.ConvertRow %1 DataWriter.Write").arg(row * 1000));
     TLog::Global().Error(
         QStringLiteral("Can not via ini login database shop. At SSH connect: Connection refused"));
 }

@@ -45,8 +45,12 @@ QList<TOdbcDriverEntry> OdbcDriverEntries() {
 QString DriverManagerLibrary() {
 #ifdef Q_OS_UNIX
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&SQLDriversW), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    if (dladdr(reinterpret_cast<void *>(&SQLDriversW), &info) && info.dli_fname) {
+        // The folder as it really is, not as the loader found it (/lib may lead to /usr/lib).
+        const QFileInfo library(QString::fromLocal8Bit(info.dli_fname));
+        const QString folder = QFileInfo(library.absolutePath()).canonicalFilePath();
+        return folder.isEmpty() ? library.absoluteFilePath() : QDir(folder).filePath(library.fileName());
+    }
 #endif
     return QString();
 }
