@@ -7,7 +7,8 @@ qt6-base-dev libqscintilla2-qt6-dev libgl-dev
 unixodbc unixodbc-dev libsqliteodbc odbc-postgresql tdsodbc sqlite3
 libssh-dev libssl-dev openssh-server
 libgtest-dev libgmock-dev libbenchmark-dev
-postgresql postgresql-client python3 locales"
+postgresql postgresql-client python3 locales
+xvfb xauth fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do

@@ -3,10 +3,12 @@
 #include "app/UConvertApp.h"
 #include "app/UDBClassInit.h"
 #include "app/UTessaline.h"
+#include "app/UVersion.h"
 #include "base/UCmdLineArgs.h"
 #include "base/USysInfo.h"
 #include "log/ULog.h"
 #ifdef TESSALINE_WITH_GUI
+#include "workspace/USupportServices.h"
 #include "workspace/UWindowMode.h"
 #endif
 
@@ -34,6 +36,7 @@ int main(int argc, char *argv[]) {
     if (!TApp::IsCmdLineArgs(argc)) {
         application = std::make_unique<TWindowApplication>(argc, argv);
         InstallWindowMode();
+        SetProgramBuild(ProgramVersion(), BuildCommit());
     }
 #endif
     if (!application) {

@@ -1,5 +1,9 @@
+#include "TestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/USysInfo.h"
+#ifdef TESSALINE_TEST_WINDOWS
+#include "workspace/UWindowMode.h"
+#endif
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -14,21 +18,16 @@
 // Each test program runs with its own throw-away home, so that no test touches the real user's
 // settings, application data or documents.
 int main(int argc, char **argv) {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessaline-test-XXXXXX"));
-    const QByteArray homePath = home.path().toLocal8Bit();
-    setenv("HOME", homePath.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (homePath + "/Documents").constData(), 1);
-    QDir().mkpath(home.path() + QStringLiteral("/Documents"));
+    const std::unique_ptr<QTemporaryDir> home = tessaline::test::UseThrowAwayHome();
     // Values given from outside win.
     setenv("TESSALINE_SOURCE_DIR", TESSALINE_SOURCE_DIR, 0);
     setenv("TESSALINE_FIXTURE_DIR", TESSALINE_FIXTURE_DIR, 0);
 
 #ifdef TESSALINE_TEST_WINDOWS
-    // Window tests drive real widgets and need no display, also when listing the tests.
+    // Window tests run on the window mode's own application object, without a display unless one is
+    // asked for (listing the tests at build time sets nothing).
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
+    tessaline::TWindowApplication application(argc, argv);
 #else
     QCoreApplication application(argc, argv);
 #endif

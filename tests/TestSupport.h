@@ -19,7 +19,15 @@ inline void PrintTo(const QStringList &texts, std::ostream *out) {
     *out << " }";
 }
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace tessaline::test {
+
+//! Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_DOCUMENTS_DIR into a new temporary folder,
+//! removed when the result is freed; call before the application object exists.
+std::unique_ptr<QTemporaryDir> UseThrowAwayHome();
 
 //! The temporary folder that HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point into for this test program.
 QString TestHome();

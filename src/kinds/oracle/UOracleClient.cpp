@@ -7,6 +7,7 @@
 #include "base/USysInfo.h"
 #include "base/UTextFiles.h"
 #include "db/access/UOdbc.h"
+#include "db/access/UOdbcDrivers.h"
 #include "kinds/oracle/UOracleUniProvider.h"
 
 #include <QDir>
@@ -59,31 +60,6 @@ private:
     const QString &m_text;
     qsizetype m_position = 0;
 };
-
-// The library file of an installed ODBC driver, from the attributes the driver manager lists
-// for it ("Driver=/opt/oracle/instantclient_21_12/libsqora.so.21.1"); empty when unknown.
-QString OdbcDriverLibrary(const QString &driverName) {
-    constexpr SQLSMALLINT NameSize = 512;
-    constexpr SQLSMALLINT AttributesSize = 8192;
-    SQLWCHAR name[NameSize];
-    SQLWCHAR attributes[AttributesSize];
-    SQLSMALLINT nameLength = 0;
-    SQLSMALLINT attributesLength = 0;
-    SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDriversW(OdbcEnvironment(), direction, name, NameSize, &nameLength, attributes,
-                                     AttributesSize, &attributesLength))) {
-        direction = SQL_FETCH_NEXT;
-        if (FromSqlWChar(name, qMin<qsizetype>(nameLength, NameSize - 1)) != driverName)
-            continue;
-        // Pairs "key=value", each ended by NUL, the list by a second NUL.
-        const QString list = FromSqlWChar(attributes, qMin<qsizetype>(attributesLength, AttributesSize - 1));
-        for (const QString &pair : list.split(QChar(0), Qt::SkipEmptyParts)) {
-            if (TextBefore(pair, QStringLiteral("=")).trimmed().compare(u"Driver", Qt::CaseInsensitive) == 0)
-                return TextAfter(pair, QStringLiteral("=")).trimmed();
-        }
-    }
-    return QString();
-}
 
 // The folder of the Oracle ODBC driver that connections use: an Instant Client keeps its
 // libraries, tools and network/admin there.
