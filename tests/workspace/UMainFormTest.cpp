@@ -254,10 +254,16 @@ TEST_F(MainForm, SessionActionsOpenTheirFileTypeAndStartTheirWizardOnTheChosenFi
         QString suffix;
         TModalAnswerer answerer([&](QWidget *widget) {
             auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog) {
+                ADD_FAILURE() << "not the file dialog: " << widget->objectName().toStdString();
+                qobject_cast<QDialog *>(widget)->reject();
+                return;
+            }
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
+            // As if the file were chosen, without waiting for the dialog to have read its folder.
             dialog->selectFile(file);
-            static_cast<QDialog *>(dialog)->accept();
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
         });
         started.clear();
         Action(c.action)->trigger();
