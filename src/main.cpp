@@ -10,6 +10,7 @@
 #ifdef TESSALINE_WITH_GUI
 #include "workspace/USupportServices.h"
 #include "workspace/UWindowMode.h"
+#include "workspace/UWindowStart.h"
 #endif
 
 #include <cstdio>
@@ -34,7 +35,10 @@ int main(int argc, char *argv[]) {
     std::unique_ptr<QCoreApplication> application;
 #ifdef TESSALINE_WITH_GUI
     if (!TApp::IsCmdLineArgs(argc)) {
-        application = std::make_unique<TWindowApplication>(argc, argv);
+        application = CreateWindowApplication(argc, argv);
+        // The reason is on standard error already.
+        if (!application)
+            return ExitCannotRun;
         InstallWindowMode();
         SetProgramBuild(ProgramVersion(), BuildCommit());
     }

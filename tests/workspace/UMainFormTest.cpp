@@ -1,0 +1,330 @@
+#include "workspace/UMainForm.h"
+
+#include "TestSupport.h"
+#include "WorkspaceTestSupport.h"
+#include "app/UAppSettings.h"
+#include "base/UCmdLineArgs.h"
+#include "base/URegistry.h"
+#include "base/URttiUtil.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBLogon.h"
+#include "db/UDBObjectFactory.h"
+#include "workspace/UFormManager.h"
+#include "workspace/UWorkspaceHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace tessaline;
+using namespace tessaline::test;
+
+namespace {
+
+//! What the stand-in logon window does when it is shown: log on the sides it is told to, through
+//! the sides' own logons, as the real one does.
+struct TLogonScript {
+    TDBObjectFactory *Source = nullptr;
+    TDBObjectFactory *Target = nullptr;
+    QString SourceDatabase;
+    QString TargetDatabase;
+    bool ConnectSource = true;
+    bool ConnectTarget = true;
+    int Shown = 0;
+};
+
+TLogonScript &LogonScript() {
+    static TLogonScript script;
+    return script;
+}
+
+void LogOn(TDBObjectFactory *factory, const QString &database) {
+    factory->GetLogon()->LogonFromCmd(TCmdLineArgs({QStringLiteral("sqlite_database=") + database}).List());
+}
+
+class TLogonFormStandIn : public QDialog {
+public:
+    using QDialog::QDialog;
+    int exec() override {
+        TLogonScript &script = LogonScript();
+        ++script.Shown;
+        if (script.ConnectSource)
+            LogOn(script.Source, script.SourceDatabase);
+        if (script.ConnectTarget)
+            LogOn(script.Target, script.TargetDatabase);
+        return Accepted;
+    }
+};
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TRttiUtil::IsRegistered(LogonFormComponent))
+            TRttiUtil::RegisterComponent(LogonFormComponent, [](QObject *owner) -> QObject * {
+                return new TLogonFormStandIn(qobject_cast<QWidget *>(owner));
+            });
+        const QString folder = NewTempFolder(QStringLiteral("mainform"));
+        m_script = TLogonScript{m_source.get(), m_target.get(), folder + QStringLiteral("/source.db"),
+                                folder + QStringLiteral("/target.db")};
+        LogonScript() = m_script;
+        AppSettings().ShowLaunch = false;
+        WorkspaceHooks() = TWorkspaceHooks();
+        m_form = std::make_unique<TMainForm>(m_source.get(), m_target.get());
+    }
+
+    QAction *Action(const char *name) const {
+        return m_form->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    template <class T> T *Control(const char *name) const {
+        T *control = m_form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    void Logon() { Action("actLogon")->trigger(); }
+
+    //! Whether each control that follows the logged-on state is enabled, and the logon the reverse.
+    void ExpectLoggedOnControls(bool loggedOn) {
+        for (const char *name :
+             {"actLogoff", "actTableToTable", "actQueryToTable", "actTablesToTables", "actTablesToTable",
+              "actTableToTableSession", "actQueryToTableSession", "actTablesToTablesSession",
+              "actTablesToTableSession", "actQuerySource", "actQueryTarget", "actOpenSourceSql",
+              "actOpenTargetSql", "actCreateBatchFile", "actScheduledTasks"})
+            EXPECT_EQ(Action(name)->isEnabled(), loggedOn) << name;
+        for (const char *name : {"btnExport", "btnQuery", "btnSession", "btnTaskList", "btnLogoff",
+                                 "cbbSourceSchema", "cbbTargetSchema"})
+            EXPECT_EQ(Control<QWidget>(name)->isEnabled(), loggedOn) << name;
+        EXPECT_EQ(Control<QMenu>("mnuOpenSession")->menuAction()->isEnabled(), loggedOn);
+        EXPECT_EQ(Action("actLogon")->isEnabled(), !loggedOn);
+        EXPECT_TRUE(Control<QWidget>("btnLogon")->isEnabled() == !loggedOn);
+        // Usable in both states.
+        for (const char *name : {"actExit", "actDatabaseInformation", "actArrange", "actCascade",
+                                 "actCloseChild", "actMinimizeAll", "actTileHorizontally",
+                                 "actTileVertically", "actHelpContent", "actShowLog", "actAbout"})
+            EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    }
+
+    QStringList PageCaptions() const {
+        auto *pages = Control<QTabWidget>("pgDBs");
+        return {pages->tabText(0), pages->tabText(1)};
+    }
+
+    std::unique_ptr<TDBObjectFactory> m_source = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
+    std::unique_ptr<TDBObjectFactory> m_target = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
+    TLogonScript m_script;
+    TRecordingInteraction m_interaction;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+} // namespace
+
+TEST_F(MainForm, TitleActionsAndPagesFollowTheLogonState) {
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline"));
+    EXPECT_EQ(Action("actAbout")->text(), QStringLiteral("About Tessaline"));
+    EXPECT_FALSE(Control<QTabBar>("pgcChild")->isVisibleTo(m_form.get()));
+    ExpectLoggedOnControls(false);
+
+    // A logon that leaves one side closed changes nothing.
+    LogonScript().ConnectTarget = false;
+    Logon();
+    EXPECT_EQ(LogonScript().Shown, 1);
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline"));
+    ExpectLoggedOnControls(false);
+
+    LogonScript().ConnectTarget = true;
+    Logon();
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline -- Source SQLite: ") +
+                                         m_script.SourceDatabase + QStringLiteral("  Target SQLite: ") +
+                                         m_script.TargetDatabase);
+    EXPECT_EQ(PageCaptions(), QStringList({"SQLite (Source)", "SQLite (Target)"}));
+    ExpectLoggedOnControls(true);
+
+    // Logoff closes every SQL window of both sides and empties both trees.
+    TDBConvertFormManager &windows = m_form->FormManager();
+    windows.Pager().AddChild(new QPlainTextEdit, QStringLiteral("Source SQLite: Query"));
+    windows.Pager().AddChild(new QPlainTextEdit, QStringLiteral("Target SQLite: Query"));
+    new QTreeWidgetItem(Control<QTreeWidget>("tvSourceDB"), {QStringLiteral("customers")});
+    new QTreeWidgetItem(Control<QTreeWidget>("tvTargetDB"), {QStringLiteral("orders")});
+    Action("actLogoff")->trigger();
+    EXPECT_FALSE(m_source->GetLogon()->IsConnected());
+    EXPECT_FALSE(m_target->GetLogon()->IsConnected());
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline -- Not Logged On"));
+    ExpectLoggedOnControls(false);
+    EXPECT_TRUE(WaitFor([&] { return windows.TabCount() == 0; }));
+    EXPECT_TRUE(Control<QMdiArea>("mdiArea")->subWindowList().isEmpty());
+    EXPECT_EQ(Control<QTreeWidget>("tvSourceDB")->topLevelItemCount(), 0);
+    EXPECT_EQ(Control<QTreeWidget>("tvTargetDB")->topLevelItemCount(), 0);
+    EXPECT_EQ(PageCaptions(), QStringList({"Source DB", "Target DB"}));
+}
+
+TEST_F(MainForm, ShowingLogsOnOnlyWhenASideIsClosedAndOffersTheStartDialogOncePerRun) {
+    AppSettings().ShowLaunch = true;
+    TModalAnswerer answerer([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+
+    // Not logged on and the logon fails: no start dialog.
+    LogonScript().ConnectSource = false;
+    m_form->show();
+    Settle();
+    EXPECT_EQ(LogonScript().Shown, 1);
+    EXPECT_TRUE(answerer.Met.isEmpty());
+    m_form->hide();
+
+    // Both open already: no logon window; the start dialog once, however often the window shows.
+    LogOn(m_source.get(), m_script.SourceDatabase);
+    LogOn(m_target.get(), m_script.TargetDatabase);
+    m_form->show();
+    Settle();
+    m_form->hide();
+    m_form->show();
+    Settle();
+    EXPECT_EQ(LogonScript().Shown, 1);
+    EXPECT_EQ(answerer.Met, QStringList({"TStartTaskDlg"}));
+    EXPECT_TRUE(m_form->windowTitle().startsWith(QStringLiteral("Tessaline -- Source SQLite: ")));
+    ExpectLoggedOnControls(true);
+    m_form->FormManager().Pager().AddChild(new QPlainTextEdit, QStringLiteral("Source SQLite: Query"));
+    SaveScreenshot(m_form.get(), QStringLiteral("main-window"));
+}
+
+TEST_F(MainForm, DoNotShowOnStartIsStoredAtOnceAndKeepsTheDialogAwayNextTime) {
+    AppSettings().ShowLaunch = true;
+    LogOn(m_source.get(), m_script.SourceDatabase);
+    LogOn(m_target.get(), m_script.TargetDatabase);
+    bool stored = false;
+    TModalAnswerer answerer([&](QWidget *dialog) {
+        auto *notShow = dialog->findChild<QCheckBox *>(QStringLiteral("chkNotShow"));
+        EXPECT_FALSE(notShow->isChecked());
+        QTest::mouseClick(notShow, Qt::LeftButton);
+        stored = ReadRegString(ProductRegKey, QStringLiteral("NotShowLaunch")) == QStringLiteral("-1");
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    m_form->show();
+    Settle();
+    EXPECT_EQ(answerer.Met, QStringList({"TStartTaskDlg"}));
+    EXPECT_TRUE(stored);
+
+    // The next run reads the setting at start.
+    AppSettings().ShowLaunch = true;
+    AppSettings().Load();
+    TMainForm next(m_source.get(), m_target.get());
+    next.show();
+    Settle();
+    EXPECT_EQ(answerer.Met.size(), 1);
+}
+
+TEST_F(MainForm, SessionActionsOpenTheirFileTypeAndStartTheirWizardOnTheChosenFile) {
+    Logon();
+    struct Started {
+        QString wizardClass, convertType, file;
+    };
+    QList<Started> started;
+    WorkspaceHooks().RunWizard = [&](QWidget *, const QString &wizardClass, const QString &convertType,
+                                     const QString &file) {
+        started.append({wizardClass, convertType, file});
+    };
+    const struct {
+        const char *action, *suffix, *filter, *wizardClass, *convertType;
+    } cases[] = {
+        {"actTableToTableSession", "uld", "Import Table Session File (*.uld)", "T1To1Wizard", "TableToTable"},
+        {"actQueryToTableSession", "ulq", "Import Qeury Session File (*.ulq)", "T1To1Wizard", "QueryToTable"},
+        {"actTablesToTablesSession", "ula", "Import All Tables Session File (*.ula)", "TNToNWizard",
+         "TableSetToTableSet"},
+        {"actTablesToTableSession", "uls", "Import Similar Tables Session File (*.uls)", "TNTo1Wizard",
+         "TableSetToTable"},
+    };
+    const QString folder = NewTempFolder(QStringLiteral("sessions"));
+    for (const auto &c : cases) {
+        const QString file = folder + QStringLiteral("/shop.") + QLatin1String(c.suffix);
+        QFile(file).open(QIODevice::WriteOnly);
+        QStringList filters;
+        QString suffix;
+        TModalAnswerer answerer([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog) {
+                ADD_FAILURE() << "not the file dialog: " << widget->objectName().toStdString();
+                qobject_cast<QDialog *>(widget)->reject();
+                return;
+            }
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            // As if the file were chosen, without waiting for the dialog to have read its folder.
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        });
+        started.clear();
+        Action(c.action)->trigger();
+        EXPECT_EQ(filters, QStringList({c.filter})) << c.action;
+        EXPECT_EQ(suffix, QLatin1String(c.suffix)) << c.action;
+        ASSERT_EQ(started.size(), 1) << c.action;
+        EXPECT_EQ(started[0].wizardClass, QLatin1String(c.wizardClass)) << c.action;
+        EXPECT_EQ(started[0].convertType, QLatin1String(c.convertType)) << c.action;
+        EXPECT_EQ(started[0].file, file) << c.action;
+    }
+
+    // Cancelling the file dialog starts nothing.
+    started.clear();
+    TModalAnswerer cancel([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    Action("actTablesToTableSession")->trigger();
+    EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(MainForm, CommandsOfWindowsMissingFromTheBuildSaySoAndOpenNothing) {
+    Logon();
+    const struct {
+        const char *action, *message;
+    } cases[] = {
+        {"actTableToTable", "Table To Table is not available in this build."},
+        {"actTablesToTableSession", "Similar Tables To 1 Table Session is not available in this build."},
+        {"actQuerySource", "The SQL window is not available in this build."},
+        {"actOpenTargetSql", "The SQL window is not available in this build."},
+        {"actCreateBatchFile", "Create Batch File is not available in this build."},
+        {"actScheduledTasks", "Scheduled Tasks is not available in this build."},
+        {"actHelpContent", "Content is not available in this build."},
+        {"actAbout", "About Tessaline is not available in this build."},
+    };
+    for (const auto &c : cases) {
+        m_interaction.Messages.clear();
+        Action(c.action)->trigger();
+        EXPECT_EQ(m_interaction.Messages, QStringList({c.message})) << c.action;
+    }
+    EXPECT_EQ(m_form->FormManager().TabCount(), 0);
+    EXPECT_FALSE(Action("actCheckUpdate")->isVisible());
+}
+
+TEST_F(MainForm, SqlWindowsAndTableDataOpenAsTabsCaptionedBySide) {
+    Logon();
+    QStringList ran;
+    WorkspaceHooks().CreateSqlForm = [](TDBObjectFactory *) { return new QPlainTextEdit; };
+    WorkspaceHooks().RunSql = [&](QWidget *, const QString &sql) { ran.append(sql); };
+    Action("actQuerySource")->trigger();
+    Action("actQueryTarget")->trigger();
+
+    // No table chosen in the tree: the message, no window.
+    Action("actSourceViewTableData")->trigger();
+    EXPECT_EQ(m_interaction.Messages, QStringList({"Please select a SQLite table or view."}));
+    m_source->GetDictionary()->SetCurrentTable(QStringLiteral("customers"));
+    Action("actSourceViewTableData")->trigger();
+
+    auto *tabs = Control<QTabBar>("pgcChild");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Source SQLite: Query"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Target SQLite: Query"));
+    ASSERT_EQ(ran.size(), 1);
+    EXPECT_TRUE(ran[0].contains(QStringLiteral("customers"))) << ran[0].toStdString();
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Source SQLite: ") + ran[0]);
+    EXPECT_TRUE(tabs->isVisibleTo(m_form.get()));
+}
