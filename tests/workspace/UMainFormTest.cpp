@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -261,8 +262,11 @@ TEST_F(MainForm, SessionActionsOpenTheirFileTypeAndStartTheirWizardOnTheChosenFi
             }
             filters = dialog->nameFilters();
             suffix = dialog->defaultSuffix();
-            // As if the file were chosen, without waiting for the dialog to have read its folder.
-            dialog->selectFile(file);
+            // As if the file name were typed: selecting it would wait for the dialog to have read its
+            // folder, which it may not have done yet when the same folder is shown again.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(file);
             static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
         });
         started.clear();
