@@ -27,12 +27,12 @@ std::unique_ptr<TConvertWizard> NewWizard(const TWizardObjectFactory &factory, c
     return factory.NewWizard(std::move(options));
 }
 
+} // namespace
+
 void ShowNewSessionWizard(const QString &convertType) {
     const TWizardObjectFactory factory(SessionFactory());
     NewWizard(factory, convertType)->Execute();
 }
-
-} // namespace
 
 void ShowTableToTableWizard() {
     ShowNewSessionWizard(QStringLiteral("TableToTable"));

@@ -1,6 +1,5 @@
 #include "workspace/UDBTransferLogonForm.h"
 
-#include "base/UAppGlobals.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
@@ -82,15 +81,6 @@ void TDBTransferLogonForm::Ok() {
 
 void TDBTransferLogonForm::ShowHelp() {
     (ui->pgcDB->currentWidget() == ui->tsSource ? m_sourceForm : m_destForm)->ShowHelp();
-}
-
-bool ShowLogonWindow(QWidget *mainWindow) {
-    auto *window = mainWindow->findChild<TDBTransferLogonForm *>(QStringLiteral("DBTransferLogonForm"),
-                                                                 Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new TDBTransferLogonForm(AppGlobals().SourceDBObjectFactory,
-                                          AppGlobals().DestDBObjectFactory, mainWindow);
-    return window->ShowLogon();
 }
 
 } // namespace tessaline

@@ -44,9 +44,4 @@ private:
     TDBLogonForm *m_destForm = nullptr;
 };
 
-//! Opens the logon window of the main window (built at the first call as the main window's child,
-//! for the application's source and target sides) and returns whether both sides are connected
-//! when it closes. What the main window calls for "Logon" and to learn the logon state.
-bool ShowLogonWindow(QWidget *mainWindow);
-
 } // namespace tessaline

@@ -3,12 +3,12 @@
 #include "app/UAppSettings.h"
 #include "base/UAppGlobals.h"
 #include "base/UException.h"
-#include "base/URttiUtil.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBObjectFactory.h"
 #include "log/UInteraction.h"
 #include "ui_UMainForm.h"
 #include "workspace/UConvertStarts.h"
+#include "workspace/UDBTransferLogonForm.h"
 #include "workspace/UFormManager.h"
 #include "workspace/UStartTaskDlg.h"
 #include "workspace/UWorkspaceHooks.h"
@@ -45,10 +45,11 @@ TMainForm::TMainForm(TDBObjectFactory *source, TDBObjectFactory *target, QWidget
     ui->splMain->setSizes({233, width() - 233});
     ui->actAbout->setText(tr("About Tessaline"));
     ui->actExit->setShortcut(QKeySequence::Quit);
+    // Services that this build or its configuration lacks are not offered at all.
     ui->actCheckUpdate->setVisible(bool(WorkspaceHooks().CheckUpdate));
+    ui->actHomepage->setVisible(bool(WorkspaceHooks().OpenHomepage));
+    ui->actSupportEmail->setVisible(bool(WorkspaceHooks().SendSupportEmail));
     m_formManager = std::make_unique<TDBConvertFormManager>(ui->mdiArea, ui->pgcChild, source, target);
-    if (TRttiUtil::IsRegistered(LogonFormComponent))
-        m_logonForm = TRttiUtil::CreateComponentAs<QDialog>(LogonFormComponent, this);
 
     CreateToolBar();
     for (QTreeWidget *tree : {ui->tvSourceDB, ui->tvTargetDB})
@@ -186,12 +187,9 @@ void TMainForm::ShowStartDialog() {
 }
 
 void TMainForm::Logon() {
-    if (!m_logonForm) {
-        Interaction().ShowMessage(NotAvailableMessage(PlainCaption(ui->actLogon)));
-        return;
-    }
-    m_logonForm->exec();
-    if (m_source.IsConnected() && m_target.IsConnected())
+    if (!m_logonForm)
+        m_logonForm = new TDBTransferLogonForm(m_source.Factory(), m_target.Factory(), this);
+    if (m_logonForm->ShowLogon())
         EnterLoggedOn();
 }
 

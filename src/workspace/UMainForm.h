@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 
-class QDialog;
 class QMenu;
 class QToolButton;
 
@@ -17,6 +16,7 @@ class TMainForm;
 namespace tessaline {
 
 class TDBConvertFormManager;
+class TDBTransferLogonForm;
 class TDBObjectFactory;
 struct TConvertStart;
 
@@ -75,8 +75,8 @@ private:
     TDBFacade m_source;
     TDBFacade m_target;
     std::unique_ptr<TDBConvertFormManager> m_formManager;
-    //! The logon window, created once when this build has one.
-    QDialog *m_logonForm = nullptr;
+    //! The logon window, created at the first logon; its forms keep their values between logons.
+    TDBTransferLogonForm *m_logonForm = nullptr;
     QList<QWidget *> m_loggedOnControls;
     bool m_startDialogShown = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -49,6 +50,10 @@ std::unique_ptr<QInputDialog> NewInputBox(const QString &caption, const QString 
     box->setLabelText(prompt);
     box->setInputMode(QInputDialog::TextInput);
     box->setTextValue(value);
+    // Room for a path or a tab caption without scrolling, whatever the value's length now; the
+    // dialog's own layout sizes it from the edit.
+    if (auto *edit = box->findChild<QLineEdit *>())
+        edit->setMinimumWidth(box->fontMetrics().averageCharWidth() * 48);
     return box;
 }
 

@@ -3,15 +3,38 @@
 #include "app/UApp.h"
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
+#include "wizard/UWizardActions.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
+#include "workspace/USupportServices.h"
 #include "workspace/UWindowInteraction.h"
+#include "workspace/UWorkspaceHooks.h"
 
 namespace tessaline {
 
 namespace {
 
 const QString ProductName = QStringLiteral("Tessaline");
+
+//! What the main window opens and this build has; the SQL window, the batch file dialog and the
+//! scheduled tasks set their own entries when they exist.
+void InstallWorkspaceHooks() {
+    TWorkspaceHooks &hooks = WorkspaceHooks();
+    hooks.RunWizard = [](QWidget *, const QString &, const QString &convertType, const QString &sessionFile) {
+        if (sessionFile.isEmpty())
+            ShowNewSessionWizard(convertType);
+        else
+            ShowSessionFileWizard(sessionFile);
+    };
+    hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
+    hooks.ShowLog = ShowLogWindow;
+    hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };
+    if (HasHomepage())
+        hooks.OpenHomepage = [](QWidget *) { OpenHomepage(); };
+    if (HasSupportEmail())
+        hooks.SendSupportEmail = [](QWidget *) { OpenSupportEmail(); };
+    hooks.ShowAbout = ShowAboutBox;
+}
 
 void RunMainWindow() {
     QApplication::setApplicationDisplayName(ProductName);
@@ -41,6 +64,7 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
 void InstallWindowMode() {
     InstallWindowInteraction();
     RegisterLogonForms();
+    InstallWorkspaceHooks();
     TDBTransfer::SetWindowRunner(RunMainWindow);
 }
 

@@ -10,11 +10,6 @@ namespace tessaline {
 
 class TDBObjectFactory;
 
-//! The logon window is a window component registered under this name (a QDialog taking its owner);
-//! the main window creates it once, shows it modally and then asks both connections whether they
-//! are open.
-inline const QString LogonFormComponent = QStringLiteral("UDBTransferLogonForm.TDBTransferLogonForm");
-
 //! What the main window opens but other windows provide. Each window sets its entry once at start,
 //! before the main window is created; a command whose entry is empty tells the user that it is not
 //! available in this build instead of failing. Main thread only.

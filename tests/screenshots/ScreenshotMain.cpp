@@ -36,7 +36,7 @@ void Report(const QString &text) {
 }
 
 bool Render(const TScreenshotScene &scene, const QDir &out) {
-    std::unique_ptr<QWidget> window;
+    std::shared_ptr<QWidget> window;
     try {
         window = scene.Open();
     } catch (const std::exception &e) {

@@ -10,8 +10,9 @@
 namespace tessaline::screenshots {
 
 //! Builds the window of a scene, filled as a user would see it, not shown yet. The runner shows it at
-//! the size its own layout and .ui give, grabs it and frees it.
-using TSceneFactory = std::function<std::unique_ptr<QWidget>()>;
+//! the size its own layout and .ui give, grabs it and lets it go. A window that something else owns
+//! (a wizard's page) comes with its owner through the pointer's aliasing constructor.
+using TSceneFactory = std::function<std::shared_ptr<QWidget>()>;
 
 struct TScreenshotScene {
     //! The PNG's file name without extension: lower case words joined by "-" ("about-box").

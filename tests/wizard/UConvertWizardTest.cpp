@@ -280,26 +280,5 @@ TEST_F(ConvertWizardTest, FactoryRefusesWhatItCannotBuild) {
               QStringLiteral("Can not find 'pbConvert' in 'TSetTableDlg'"));
 }
 
-//! With TESSALINE_SCREENSHOT_DIR set, each page shell of every wizard is saved there as a PNG.
-TEST_F(ConvertWizardTest, RendersPageShells) {
-    const QString folder = qEnvironmentVariable("TESSALINE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TESSALINE_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    for (const TShapeCase &c : ShapeCases) {
-        TConvertWizard &wizard = Open(c.ConvertType);
-        const QList<TWizardDlg *> pages = wizard.Pages();
-        for (int i = 0; i < pages.size(); ++i) {
-            pages[i]->show();
-            QApplication::processEvents();
-            const QString name = folder + QStringLiteral("/wizard-") + c.ConvertType + QLatin1Char('-') +
-                                 QString::number(i + 1) + QLatin1Char('-') + c.PageClasses[i] +
-                                 QStringLiteral(".png");
-            EXPECT_TRUE(pages[i]->grab().save(name)) << name.toStdString();
-            pages[i]->hide();
-        }
-    }
-}
-
 } // namespace
 } // namespace tessaline::test

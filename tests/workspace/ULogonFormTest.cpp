@@ -1,7 +1,9 @@
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "base/UAppGlobals.h"
 #include "base/UNameValueList.h"
 #include "base/URegistry.h"
+#include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
@@ -13,12 +15,14 @@
 #include "workspace/UDBTransferLogonForm.h"
 #include "workspace/UHostKeyForm.h"
 #include "workspace/ULogonFormClassInit.h"
+#include "workspace/UMainForm.h"
 #include "workspace/USSHSettingsFrame.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,31 +57,6 @@ public:
     QStringList Messages;
     QStringList Errors;
 };
-
-template <class T> T *Control(QWidget *form, const char *name) {
-    T *control = form->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-//! Replaces the control's text as a user would: select all, then type.
-void Type(QWidget *form, const char *name, const QString &text) {
-    auto *edit = Control<QLineEdit>(form, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-void Click(QWidget *form, const char *name) {
-    // A group that just opened has its children laid out only once events ran.
-    QApplication::processEvents();
-    auto *button = Control<QAbstractButton>(form, name);
-    // A check box or radio button takes clicks on its mark and text only, not on the whole width.
-    const bool marked = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
-                      marked ? QPoint(4, button->height() / 2) : button->rect().center());
-}
 
 //! The application's two sides of the kinds given, published as the program publishes them.
 class TSides {
@@ -222,6 +201,40 @@ TEST_F(LogonWindow, AWrongPasswordShowsCannotConnectInRedWithTheDatabasesReason)
     Click(dest, "btnConnect");
     EXPECT_EQ(StatusText(dest), TDBLogonForm::ConnectedText);
     EXPECT_EQ(StatusColour(dest), Green);
+}
+
+TEST_F(LogonWindow, TheMainWindowsLogonOpensItAndFollowsTheSidesItConnected) {
+    RequireServer();
+    TMainForm mainWindow(m_sides.Source.get(), m_sides.Dest.get());
+    bool answered = false;
+    WhenModal([&](QWidget *window) {
+        answered = true;
+        QWidget *source = SourcePage(*static_cast<TDBTransferLogonForm *>(window));
+        Type(source, "edtDatabase", m_sqliteFile);
+        Click(source, "btnConnect");
+        QWidget *dest = DestPage(*static_cast<TDBTransferLogonForm *>(window));
+        Control<QTabWidget>(window, "pgcDB")->setCurrentWidget(dest);
+        TypePostgresLogon(dest, m_server.Password());
+        Click(dest, "btnConnect");
+        Click(window, "btConnect");
+    });
+    mainWindow.findChild<QAction *>(QStringLiteral("actLogon"))->trigger();
+
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(m_interaction.Errors.isEmpty()) << m_interaction.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Tessaline -- Source SQLite: ") + m_sqliteFile +
+                                            QStringLiteral("  Target PostgreSQL: ") +
+                                            m_sides.Dest->GetDictionary()->GetConnectionName());
+    for (const char *name : {"actLogoff", "actTableToTable", "actQueryTarget", "actCreateBatchFile"})
+        EXPECT_TRUE(mainWindow.findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_FALSE(mainWindow.findChild<QAction *>(QStringLiteral("actLogon"))->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(&mainWindow, "cbbTargetSchema")->currentText(), QStringLiteral("public"));
+
+    mainWindow.findChild<QAction *>(QStringLiteral("actLogoff"))->trigger();
+    EXPECT_FALSE(m_sides.Dest->GetLogon()->IsConnected());
+    EXPECT_FALSE(m_sides.Source->GetLogon()->IsConnected());
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Tessaline -- Not Logged On"));
+    EXPECT_FALSE(mainWindow.findChild<QAction *>(QStringLiteral("actTableToTable"))->isEnabled());
 }
 
 TEST_F(LogonWindow, OkNamesTheFirstSideStillToLogOn) {
@@ -375,33 +388,6 @@ TEST(LogonForms, ShowTheStoredValuesOfEachKind) {
             EXPECT_EQ(Control<QLineEdit>(form, name)->text(), text) << c.kind.toStdString() << " " << name;
         DeleteRegKey(option.GetRegistryKey());
     }
-}
-
-// Not a check: renders every kind's form, with the SSH group closed and open, the logon window and
-// the host-key question to PNG files for a person to look at, when TESSALINE_SCREENSHOT_DIR names
-// a folder.
-TEST(LogonForms, RenderToPictures) {
-    const QString folder = qEnvironmentVariable("TESSALINE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TESSALINE_SCREENSHOT_DIR is not set";
-    QDir().mkpath(folder);
-    RegisterLogonForms();
-    for (const QString kind : {"MsSql", "Oracle", "Sqlite", "Postgres"}) {
-        TSides sides(kind, QStringLiteral("Sqlite"));
-        TDBTransferLogonForm window(sides.Source.get(), sides.Dest.get());
-        window.show();
-        QTest::qWait(50);
-        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/logon-") + kind + QStringLiteral(".png")));
-        window.SourceForm()->findChild<TSSHSettingsFrame *>()->SetExpanded(true);
-        QTest::qWait(50);
-        EXPECT_TRUE(
-            window.grab().save(folder + QStringLiteral("/logon-") + kind + QStringLiteral("-ssh.png")));
-    }
-    THostKeyForm question(nullptr, QStringLiteral("gate.example.com:22"),
-                          QStringLiteral("SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8"), 256);
-    question.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(question.grab().save(folder + QStringLiteral("/host-key.png")));
 }
 
 TEST_F(LogonWindow, AnUnknownHostKeyIsAskedAboutOnceWithItsFingerprintAndSize) {

@@ -5,11 +5,11 @@
 #include "app/UAppSettings.h"
 #include "base/UCmdLineArgs.h"
 #include "base/URegistry.h"
-#include "base/URttiUtil.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
 #include "workspace/UFormManager.h"
+#include "workspace/ULogonFormClassInit.h"
 #include "workspace/UWorkspaceHooks.h"
 
 #include <gtest/gtest.h>
@@ -38,52 +38,44 @@ using namespace tessaline::test;
 
 namespace {
 
-//! What the stand-in logon window does when it is shown: log on the sides it is told to, through
-//! the sides' own logons, as the real one does.
-struct TLogonScript {
-    TDBObjectFactory *Source = nullptr;
-    TDBObjectFactory *Target = nullptr;
-    QString SourceDatabase;
-    QString TargetDatabase;
-    bool ConnectSource = true;
-    bool ConnectTarget = true;
-    int Shown = 0;
-};
-
-TLogonScript &LogonScript() {
-    static TLogonScript script;
-    return script;
-}
-
 void LogOn(TDBObjectFactory *factory, const QString &database) {
     factory->GetLogon()->LogonFromCmd(TCmdLineArgs({QStringLiteral("sqlite_database=") + database}).List());
 }
 
-class TLogonFormStandIn : public QDialog {
-public:
-    using QDialog::QDialog;
-    int exec() override {
-        TLogonScript &script = LogonScript();
-        ++script.Shown;
-        if (script.ConnectSource)
-            LogOn(script.Source, script.SourceDatabase);
-        if (script.ConnectTarget)
-            LogOn(script.Target, script.TargetDatabase);
-        return Accepted;
-    }
+//! How the logon window is answered when it opens: each side's SQLite file typed into its form and
+//! Connect clicked, then Ok; a side left closed is skipped and the window cancelled.
+struct TLogonAnswer {
+    QString SourceDatabase;
+    QString TargetDatabase;
+    bool ConnectSource = true;
+    bool ConnectTarget = true;
 };
+
+void AnswerLogonWindow(QWidget *window, const TLogonAnswer &answer) {
+    const struct {
+        const char *page;
+        const QString &database;
+        bool connect;
+    } sides[] = {{"tsSource", answer.SourceDatabase, answer.ConnectSource},
+                 {"tsDest", answer.TargetDatabase, answer.ConnectTarget}};
+    for (const auto &side : sides) {
+        if (!side.connect)
+            continue;
+        QWidget *page = Control<QWidget>(window, side.page);
+        Control<QTabWidget>(window, "pgcDB")->setCurrentWidget(page);
+        Type(page, "edtDatabase", side.database);
+        Click(page, "btnConnect");
+    }
+    Click(window, answer.ConnectSource && answer.ConnectTarget ? "btConnect" : "btCancel");
+}
 
 class MainForm : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RegisterLogonForms(); }
+
     void SetUp() override {
-        if (!TRttiUtil::IsRegistered(LogonFormComponent))
-            TRttiUtil::RegisterComponent(LogonFormComponent, [](QObject *owner) -> QObject * {
-                return new TLogonFormStandIn(qobject_cast<QWidget *>(owner));
-            });
         const QString folder = NewTempFolder(QStringLiteral("mainform"));
-        m_script = TLogonScript{m_source.get(), m_target.get(), folder + QStringLiteral("/source.db"),
-                                folder + QStringLiteral("/target.db")};
-        LogonScript() = m_script;
+        m_logon = TLogonAnswer{folder + QStringLiteral("/source.db"), folder + QStringLiteral("/target.db")};
         AppSettings().ShowLaunch = false;
         WorkspaceHooks() = TWorkspaceHooks();
         m_form = std::make_unique<TMainForm>(m_source.get(), m_target.get());
@@ -97,7 +89,12 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    void Logon() { Action("actLogon")->trigger(); }
+    //! "Logon" answered as m_logon says; the names of the dialogs that opened.
+    QStringList Logon() {
+        TModalAnswerer answerer([this](QWidget *window) { AnswerLogonWindow(window, m_logon); });
+        Action("actLogon")->trigger();
+        return answerer.Met;
+    }
 
     //! Whether each control that follows the logged-on state is enabled, and the logon the reverse.
     void ExpectLoggedOnControls(bool loggedOn) {
@@ -127,7 +124,7 @@ protected:
 
     std::unique_ptr<TDBObjectFactory> m_source = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
     std::unique_ptr<TDBObjectFactory> m_target = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
-    TLogonScript m_script;
+    TLogonAnswer m_logon;
     TRecordingInteraction m_interaction;
     std::unique_ptr<TMainForm> m_form;
 };
@@ -141,17 +138,16 @@ TEST_F(MainForm, TitleActionsAndPagesFollowTheLogonState) {
     ExpectLoggedOnControls(false);
 
     // A logon that leaves one side closed changes nothing.
-    LogonScript().ConnectTarget = false;
-    Logon();
-    EXPECT_EQ(LogonScript().Shown, 1);
+    m_logon.ConnectTarget = false;
+    EXPECT_EQ(Logon(), QStringList({"DBTransferLogonForm"}));
+    EXPECT_TRUE(m_source->GetLogon()->IsConnected());
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline"));
     ExpectLoggedOnControls(false);
 
-    LogonScript().ConnectTarget = true;
-    Logon();
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline -- Source SQLite: ") +
-                                         m_script.SourceDatabase + QStringLiteral("  Target SQLite: ") +
-                                         m_script.TargetDatabase);
+    m_logon.ConnectTarget = true;
+    EXPECT_EQ(Logon(), QStringList({"DBTransferLogonForm"}));
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessaline -- Source SQLite: ") + m_logon.SourceDatabase +
+                                         QStringLiteral("  Target SQLite: ") + m_logon.TargetDatabase);
     EXPECT_EQ(PageCaptions(), QStringList({"SQLite (Source)", "SQLite (Target)"}));
     ExpectLoggedOnControls(true);
 
@@ -177,34 +173,29 @@ TEST_F(MainForm, ShowingLogsOnOnlyWhenASideIsClosedAndOffersTheStartDialogOncePe
     AppSettings().ShowLaunch = true;
     TModalAnswerer answerer([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
 
-    // Not logged on and the logon fails: no start dialog.
-    LogonScript().ConnectSource = false;
+    // Not logged on and the logon is cancelled: no start dialog.
     m_form->show();
     Settle();
-    EXPECT_EQ(LogonScript().Shown, 1);
-    EXPECT_TRUE(answerer.Met.isEmpty());
+    EXPECT_EQ(answerer.Met, QStringList({"DBTransferLogonForm"}));
     m_form->hide();
 
     // Both open already: no logon window; the start dialog once, however often the window shows.
-    LogOn(m_source.get(), m_script.SourceDatabase);
-    LogOn(m_target.get(), m_script.TargetDatabase);
+    LogOn(m_source.get(), m_logon.SourceDatabase);
+    LogOn(m_target.get(), m_logon.TargetDatabase);
     m_form->show();
     Settle();
     m_form->hide();
     m_form->show();
     Settle();
-    EXPECT_EQ(LogonScript().Shown, 1);
-    EXPECT_EQ(answerer.Met, QStringList({"TStartTaskDlg"}));
+    EXPECT_EQ(answerer.Met, QStringList({"DBTransferLogonForm", "TStartTaskDlg"}));
     EXPECT_TRUE(m_form->windowTitle().startsWith(QStringLiteral("Tessaline -- Source SQLite: ")));
     ExpectLoggedOnControls(true);
-    m_form->FormManager().Pager().AddChild(new QPlainTextEdit, QStringLiteral("Source SQLite: Query"));
-    SaveScreenshot(m_form.get(), QStringLiteral("main-window"));
 }
 
 TEST_F(MainForm, DoNotShowOnStartIsStoredAtOnceAndKeepsTheDialogAwayNextTime) {
     AppSettings().ShowLaunch = true;
-    LogOn(m_source.get(), m_script.SourceDatabase);
-    LogOn(m_target.get(), m_script.TargetDatabase);
+    LogOn(m_source.get(), m_logon.SourceDatabase);
+    LogOn(m_target.get(), m_logon.TargetDatabase);
     bool stored = false;
     TModalAnswerer answerer([&](QWidget *dialog) {
         auto *notShow = dialog->findChild<QCheckBox *>(QStringLiteral("chkNotShow"));

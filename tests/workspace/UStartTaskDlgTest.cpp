@@ -94,9 +94,6 @@ TEST_F(StartTaskDlg, RecentSessionFilesOfEachTypeOpenTheirWizardAsWritten) {
         menu->actions().at(0)->trigger();
     }));
     EXPECT_EQ(items, QStringList({"/data/R&&D sales.ulq", "/data/old.ulq"}));
-    TStartTaskDlg shown(&m_form, nullptr);
-    shown.show();
-    SaveScreenshot(&shown, QStringLiteral("start-dialog"));
     EXPECT_EQ(m_started, QStringList({"recent 1|/data/R&D sales.ulq"}));
 }
 

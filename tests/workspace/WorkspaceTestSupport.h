@@ -1,11 +1,11 @@
 #pragma once
 
+#include "WindowTestSupport.h"
 #include "log/UInteraction.h"
 
 #include <functional>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
@@ -64,16 +64,6 @@ inline void Settle() {
     clock.start();
     while (clock.elapsed() < 150)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-//! Writes the window's picture as <name>.png into the folder TESSALINE_SCREENSHOT_DIR names, when it
-//! names one; the screenshot script sets it to render the windows as the tests leave them.
-inline void SaveScreenshot(QWidget *window, const QString &name) {
-    const QString folder = qEnvironmentVariable("TESSALINE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace tessaline::test
