@@ -13,6 +13,7 @@
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
 #include "engine/UDBConvertObjectFactory.h"
+#include "session/ULogonBatchFileCreator.h"
 
 #include <QFileInfo>
 
@@ -77,7 +78,7 @@ QString ChooseDBKind(const TCmdLineArgs &args, const QString &argName, const QSt
                      const QString &configKey, const QString &defaultKind, QString *origin) {
     QString from = QStringLiteral("the argument ") + argName;
     QString kind = args.Value(argName);
-    const QString sessionFile = args.Value(QStringLiteral("session"));
+    const QString sessionFile = args.Value(SessionArgKey);
     if (kind.isEmpty() && !sessionFile.isEmpty() && QFileInfo(sessionFile).isFile()) {
         TMyIniFile session(sessionFile);
         kind = session.ReadString(sectionName, QStringLiteral("DBType"), QString()).trimmed();

@@ -10,6 +10,7 @@
 #include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
 #include "log/ULog.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "session/USessionObjectFactory.h"
 
 #include <QFileInfo>
@@ -20,7 +21,6 @@ namespace {
 
 const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
-const QString SessionKey = QStringLiteral("session");
 const QString WorkspaceKey = QStringLiteral("workspace");
 const QString ValidateKey = QStringLiteral("validate");
 
@@ -46,7 +46,7 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 QStringList TDBConvertCmdLineProcessor::Keys() {
     QStringList keys = TCmdLineProcessor::Keys();
-    keys << WorkspaceKey << SessionKey << ValidateKey;
+    keys << WorkspaceKey << SessionArgKey << ValidateKey;
     for (const auto &job : SqlJobs)
         keys << job.key;
     return keys;
@@ -57,7 +57,7 @@ bool TDBConvertCmdLineProcessor::Process() {
         TLog::CmdLine().Info(line);
     if (Args().Has(TMakeBatchCmdHandler::JobKey))
         return TMakeBatchCmdHandler(SessionObjectFactory(), m_sourceFactory, m_destFactory).Run(Args());
-    m_sessionFile = Args().Value(SessionKey);
+    m_sessionFile = Args().Value(SessionArgKey);
     m_workspaceFile = Args().Value(WorkspaceKey);
     if (m_workspaceFile.isEmpty() && m_sessionFile.isEmpty() && !SelectSqlJob()) {
         const QString message =

@@ -67,7 +67,7 @@ TLogonBatchFileCreator::TDialogRunner &DialogRunner() {
 } // namespace
 
 TBatchOptions::TBatchOptions()
-    : m_argKey(QStringLiteral("session")), m_programFile(QCoreApplication::applicationFilePath()) {}
+    : m_argKey(SessionArgKey), m_programFile(QCoreApplication::applicationFilePath()) {}
 
 bool TBatchOptions::Invalid(const QString &message) {
     m_errorMessage = message;

@@ -6,6 +6,9 @@
 
 namespace tessaline {
 
+//! The command-line key that names the session file a run executes ("session=<file>").
+inline const QString SessionArgKey = QStringLiteral("session");
+
 class TDBLogonOption;
 
 //! The sections of a session file that keep the logons of the source and of the target.

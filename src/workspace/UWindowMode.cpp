@@ -16,26 +16,6 @@ namespace {
 
 const QString ProductName = QStringLiteral("Tessaline");
 
-//! What the main window opens and this build has; the SQL window, the batch file dialog and the
-//! scheduled tasks set their own entries when they exist.
-void InstallWorkspaceHooks() {
-    TWorkspaceHooks &hooks = WorkspaceHooks();
-    hooks.RunWizard = [](QWidget *, const QString &, const QString &convertType, const QString &sessionFile) {
-        if (sessionFile.isEmpty())
-            ShowNewSessionWizard(convertType);
-        else
-            ShowSessionFileWizard(sessionFile);
-    };
-    hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
-    hooks.ShowLog = ShowLogWindow;
-    hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };
-    if (HasHomepage())
-        hooks.OpenHomepage = [](QWidget *) { OpenHomepage(); };
-    if (HasSupportEmail())
-        hooks.SendSupportEmail = [](QWidget *) { OpenSupportEmail(); };
-    hooks.ShowAbout = ShowAboutBox;
-}
-
 void RunMainWindow() {
     QApplication::setApplicationDisplayName(ProductName);
     TMainForm mainForm;
@@ -59,6 +39,25 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
             TApp::Instance()->HandleException(tr("Unknown error."));
         return false;
     }
+}
+
+// The SQL window, the batch file dialog and the scheduled tasks set their own entries when they exist.
+void InstallWorkspaceHooks() {
+    TWorkspaceHooks &hooks = WorkspaceHooks();
+    hooks.RunWizard = [](QWidget *, const QString &, const QString &convertType, const QString &sessionFile) {
+        if (sessionFile.isEmpty())
+            ShowNewSessionWizard(convertType);
+        else
+            ShowSessionFileWizard(sessionFile);
+    };
+    hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
+    hooks.ShowLog = ShowLogWindow;
+    hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };
+    if (HasHomepage())
+        hooks.OpenHomepage = [](QWidget *) { OpenHomepage(); };
+    if (HasSupportEmail())
+        hooks.SendSupportEmail = [](QWidget *) { OpenSupportEmail(); };
+    hooks.ShowAbout = ShowAboutBox;
 }
 
 void InstallWindowMode() {

@@ -16,4 +16,8 @@ public:
 //! interface and the pending-message hook of long loops.
 void InstallWindowMode();
 
+//! Sets the main window's entries (UWorkspaceHooks) that this build has: the wizards and the Help
+//! menu's services. Part of InstallWindowMode.
+void InstallWorkspaceHooks();
+
 } // namespace tessaline

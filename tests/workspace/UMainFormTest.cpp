@@ -3,13 +3,17 @@
 #include "TestSupport.h"
 #include "WorkspaceTestSupport.h"
 #include "app/UAppSettings.h"
+#include "base/UAppGlobals.h"
 #include "base/UCmdLineArgs.h"
 #include "base/URegistry.h"
 #include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
+#include "engine/UDBConvertObjectFactory.h"
+#include "session/UDBTransferSessionObjectFactory.h"
 #include "workspace/UFormManager.h"
 #include "workspace/ULogonFormClassInit.h"
+#include "workspace/UWindowMode.h"
 #include "workspace/UWorkspaceHooks.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +279,43 @@ TEST_F(MainForm, SessionActionsOpenTheirFileTypeAndStartTheirWizardOnTheChosenFi
     TModalAnswerer cancel([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
     Action("actTablesToTableSession")->trigger();
     EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(MainForm, WizardActionsOpenTheirWizardOnItsFirstPage) {
+    InstallWorkspaceHooks();
+    Logon();
+    TDBConvertObjectFactory sourceConvert;
+    TDBConvertObjectFactory targetConvert;
+    sourceConvert.SetConnection(m_source->GetConnection());
+    targetConvert.SetConnection(m_target->GetConnection());
+    TDBTransferSessionObjectFactory sessions;
+    const TAppGlobals saved = AppGlobals();
+    AppGlobals().SourceDBObjectFactory = m_source.get();
+    AppGlobals().DestDBObjectFactory = m_target.get();
+    AppGlobals().SourceConvertObjectFactory = &sourceConvert;
+    AppGlobals().DestConvertObjectFactory = &targetConvert;
+    AppGlobals().SessionObjectFactory = &sessions;
+    m_interaction.ConfirmAnswer = true;
+
+    const struct {
+        const char *action, *firstPage;
+    } cases[] = {
+        {"actTableToTable", "TOpenTableDlg"},
+        {"actQueryToTable", "TOpenQueryDlg"},
+        {"actTablesToTables", "TSelectSourceDBSchemaDlg"},
+        {"actTablesToTable", "TSelectSourceDBSchemaDlg"},
+    };
+    for (const auto &c : cases) {
+        QStringList pages;
+        TModalAnswerer answerer([&](QWidget *page) {
+            pages.append(QString::fromLatin1(page->metaObject()->className()).section(u':', -1));
+            Click(page, "btnCancel");
+        });
+        Action(c.action)->trigger();
+        EXPECT_EQ(pages, QStringList({c.firstPage})) << c.action;
+    }
+    EXPECT_TRUE(m_interaction.Messages.isEmpty()) << m_interaction.Messages.join(u'\n').toStdString();
+    AppGlobals() = saved;
 }
 
 TEST_F(MainForm, CommandsOfWindowsMissingFromTheBuildSaySoAndOpenNothing) {

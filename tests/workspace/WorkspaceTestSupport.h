@@ -20,8 +20,14 @@ public:
     ~TRecordingInteraction() override { SetInteraction(nullptr); }
     void ShowMessage(const QString &text) override { Messages.append(text); }
     void ShowError(const QString &text) override { Messages.append(text); }
+    bool Confirm(const QString &text) override {
+        Questions.append(text);
+        return ConfirmAnswer;
+    }
 
     QStringList Messages;
+    QStringList Questions;
+    bool ConfirmAnswer = false;
 };
 
 //! Answers every modal dialog that opens while it lives: each is handed to the answer, which must
