@@ -2,6 +2,7 @@
 
 #include "base/UStrUtils.h"
 #include "db/access/UUniField.h"
+#include "engine/UNumberFormatParser.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,6 +58,21 @@ bool IsEmptyNumberText(const QString &text) {
            text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
 }
 
+bool IsNoNumberText(const QString &text) {
+    return IsEmptyNumberText(text) || IsNullWord(text) ||
+           text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("na"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+}
+
+QString WithoutParentheses(const QString &value) {
+    const qsizetype open = value.indexOf(u'(');
+    if (open < 0)
+        return value;
+    const qsizetype close = value.indexOf(u')', open + 1);
+    return close < 0 ? value.mid(open + 1) : value.mid(open + 1, close - open - 1);
+}
+
 QString DequoteWhole(const QString &text, QChar quote) {
     if (text.size() < 2 || text.front() != quote || text.back() != quote)
         return text;
@@ -84,34 +100,8 @@ QString Padded(int value, int width) {
 bool ReadPlainNumber(QStringView text, double &result) {
     char buffer[64];
     const qsizetype size = text.size();
-    if (size == 0 || size >= qsizetype(sizeof(buffer)))
-        return false;
-    // [-]digits[.digits][(e|E)[+|-]digits]
-    qsizetype i = 0;
-    auto at = [&](qsizetype k) { return k < size ? text[k].unicode() : char16_t(0); };
-    auto digits = [&]() {
-        const qsizetype start = i;
-        while (at(i) >= u'0' && at(i) <= u'9')
-            ++i;
-        return i > start;
-    };
-    if (at(i) == u'-')
-        ++i;
-    if (!digits())
-        return false;
-    if (at(i) == u'.') {
-        ++i;
-        if (!digits())
-            return false;
-    }
-    if (at(i) == u'e' || at(i) == u'E') {
-        ++i;
-        if (at(i) == u'-' || at(i) == u'+')
-            ++i;
-        if (!digits())
-            return false;
-    }
-    if (i != size)
+    // from_chars reads no "+" sign.
+    if (size == 0 || size >= qsizetype(sizeof(buffer)) || text.front() == u'+' || !IsPlainNumber(text))
         return false;
     for (qsizetype k = 0; k < size; ++k)
         buffer[k] = char(text[k].unicode());

@@ -27,6 +27,12 @@ bool IsNumericType(TFieldType type);
 bool IsNullWord(const QString &text);
 //! Empty, "-", "--", or "N/A" in any letter case.
 bool IsEmptyNumberText(const QString &text);
+//! A trimmed text that stands for no number in a numeric column, whichever strategy writes it: an
+//! empty-number text, a null word, or "null", "na" or "nan" in any letter case.
+bool IsNoNumberText(const QString &text);
+//! "(15)" stands for 15: the text between the first "(" and the next ")" (or the end); a text
+//! without "(" as it is.
+QString WithoutParentheses(const QString &value);
 //! QString::toDouble's answer, reached quickly for plain decimal numbers (the per-value case).
 double TextToDouble(const QString &text, bool &ok);
 

@@ -32,19 +32,6 @@ const QString SimpleUpsert = QStringLiteral("simple_upsert");
 
 const QString RowSavepoint = QStringLiteral("tessaline_row");
 
-// "(15)" stands for 15: the text between the first "(" and the next ")".
-QString WithoutParentheses(const QString &value) {
-    const qsizetype open = value.indexOf(u'(');
-    if (open < 0)
-        return value;
-    const qsizetype close = value.indexOf(u')', open + 1);
-    return close < 0 ? value.mid(open + 1) : value.mid(open + 1, close - open - 1);
-}
-
-bool HasExponent(const QString &number) {
-    return number.contains(u'e') || number.contains(u'E');
-}
-
 Exception NotValid(const QString &value, const char *what) {
     return Exception(u'\'' + value + QStringLiteral("' is not a valid ") + QLatin1String(what));
 }
@@ -119,10 +106,6 @@ void TValueBinder::Prepare(TSqlCreator &creator, const TUniConnection &connectio
     }
 }
 
-QString TValueBinder::NumberText(int column, const QString &value) const {
-    return m_creator->ParseNumber(column, WithoutParentheses(value), QStringLiteral("DB"));
-}
-
 void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
     TColumn &c = m_columns.at(std::size_t(column));
     if (value.isNull() || IsNullWord(value) ||
@@ -163,33 +146,19 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
     case TKind::Float:
     case TKind::Decimal:
     case TKind::LargeInt: {
-        const QString trimmed = value.trimmed();
-        if (IsEmptyNumberText(trimmed)) {
+        TColumnNumber number;
+        if (!m_creator->ReadNumber(column, value, number)) {
             p.SetNull(c.Type);
             return;
         }
-        const QString number = NumberText(column, trimmed);
-        bool ok = false;
-        if (c.Kind == TKind::Integer || c.Kind == TKind::LargeInt) {
-            const qint64 integer = number.toLongLong(&ok);
-            if (ok) {
-                // Ten digits and more go as 64-bit values; the server decides whether they fit.
-                if (c.Kind == TKind::Integer && number.size() <= 9)
-                    p.SetAsInteger(int(integer));
-                else
-                    p.SetAsLargeInt(integer);
-                return;
-            }
-            if (c.Kind == TKind::Integer)
-                throw NotValid(value, "integer value");
-        }
-        const double real = TextToDouble(number, ok);
-        if (!ok)
-            throw NotValid(value, "floating point value");
-        if (c.Kind == TKind::Float || HasExponent(number))
-            p.SetAsFloat(real);
+        if (c.Kind == TKind::Integer)
+            p.SetAsInteger(int(number.Integer));
+        else if (c.Kind == TKind::LargeInt)
+            p.SetAsLargeInt(number.Integer);
+        else if (c.Kind == TKind::Float)
+            p.SetAsFloat(number.Real);
         else
-            p.SetAsDecimal(number);
+            p.SetAsDecimal(number.Text);
         return;
     }
     case TKind::Date: {

@@ -44,8 +44,6 @@ private:
         QString DateFormat;
     };
 
-    QString NumberText(int column, const QString &value) const;
-
     TSqlCreator *m_creator = nullptr;
     std::vector<TColumn> m_columns;
     bool m_dateTimes = false;

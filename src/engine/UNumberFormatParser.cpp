@@ -5,6 +5,8 @@
 #include "engine/UConvertUtils.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include <QLocale>
 
@@ -55,7 +57,185 @@ QString WithoutWrapper(const QString &text, const QString &wrapper) {
     return result;
 }
 
+// Where the parts of a number in plain notation stand in its text.
+struct TNumberParts {
+    bool Negative = false;
+    qsizetype IntStart = 0;
+    qsizetype IntEnd = 0;
+    qsizetype FracStart = 0;
+    qsizetype FracEnd = 0;
+    bool HasExponent = false;
+    qint64 Exponent = 0;
+};
+
+bool ScanPlainNumber(QStringView text, TNumberParts &parts) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) { return k < size ? text[k].unicode() : char16_t(0); };
+    auto digits = [&]() {
+        const qsizetype start = i;
+        while (at(i) >= u'0' && at(i) <= u'9')
+            ++i;
+        return i - start;
+    };
+    if (at(i) == u'-' || at(i) == u'+') {
+        parts.Negative = at(i) == u'-';
+        ++i;
+    }
+    parts.IntStart = i;
+    const qsizetype intDigits = digits();
+    parts.IntEnd = i;
+    parts.FracStart = parts.FracEnd = i;
+    if (at(i) == u'.') {
+        ++i;
+        parts.FracStart = i;
+        const qsizetype fracDigits = digits();
+        parts.FracEnd = i;
+        if (intDigits == 0 && fracDigits == 0)
+            return false;
+    } else if (intDigits == 0) {
+        return false;
+    }
+    if (at(i) == u'e' || at(i) == u'E') {
+        ++i;
+        parts.HasExponent = true;
+        const bool negative = at(i) == u'-';
+        if (at(i) == u'-' || at(i) == u'+')
+            ++i;
+        const qsizetype start = i;
+        if (digits() == 0)
+            return false;
+        // Beyond this every digit is far outside any column's range or precision anyway.
+        constexpr qint64 Cap = 100000;
+        for (qsizetype k = start; k < i && parts.Exponent < Cap; ++k)
+            parts.Exponent = parts.Exponent * 10 + (text[k].unicode() - u'0');
+        if (negative)
+            parts.Exponent = -parts.Exponent;
+    }
+    return i == size;
+}
+
+// The whole number the parts stand for, exactly; false when it has a fraction or does not fit 64
+// bits.
+bool WholeNumber(QStringView text, const TNumberParts &parts, qint64 &value) {
+    const qsizetype intLength = parts.IntEnd - parts.IntStart;
+    const qsizetype length = intLength + parts.FracEnd - parts.FracStart;
+    auto digit = [&](qsizetype k) {
+        const qsizetype at = k < intLength ? parts.IntStart + k : parts.FracStart + k - intLength;
+        return int(text[at].unicode() - u'0');
+    };
+    // The decimal point stands after digit point of the digits of both parts.
+    const qint64 point = qint64(intLength) + parts.Exponent;
+    quint64 magnitude = 0;
+    for (qsizetype k = 0; k < length; ++k) {
+        const int d = digit(k);
+        if (k >= point) {
+            if (d != 0)
+                return false;
+            continue;
+        }
+        if (magnitude > (std::numeric_limits<quint64>::max() - quint64(d)) / 10)
+            return false;
+        magnitude = magnitude * 10 + quint64(d);
+    }
+    // Zeros the exponent adds after the digits.
+    for (qint64 k = length; k < point && magnitude != 0; ++k) {
+        if (magnitude > std::numeric_limits<quint64>::max() / 10)
+            return false;
+        magnitude *= 10;
+    }
+    constexpr quint64 Largest = quint64(std::numeric_limits<qint64>::max());
+    if (magnitude > Largest + (parts.Negative ? 1 : 0))
+        return false;
+    value = parts.Negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+// The number without its exponent, every digit kept: "-1.5e1" is "-15", "2.5e-3" is "0.0025".
+QString WithoutExponent(QStringView text, const TNumberParts &parts) {
+    const QStringView integer = text.mid(parts.IntStart, parts.IntEnd - parts.IntStart);
+    const QStringView fraction = text.mid(parts.FracStart, parts.FracEnd - parts.FracStart);
+    const QString digits = integer.toString() + fraction.toString();
+    const qint64 point = qint64(integer.size()) + parts.Exponent;
+    QString result = parts.Negative ? QStringLiteral("-") : QString();
+    if (point <= 0)
+        result += QStringLiteral("0.") + QString(qsizetype(-point), u'0') + digits;
+    else if (point >= digits.size())
+        result += digits + QString(qsizetype(point - digits.size()), u'0');
+    else
+        result += digits.left(qsizetype(point)) + u'.' + digits.mid(qsizetype(point));
+    return result;
+}
+
+// Whether the number is written as an integer is: digits, a minus sign, no leading zero.
+bool IsIntegerText(QStringView text, const TNumberParts &parts) {
+    return parts.IntEnd == text.size() && (parts.IntStart == 0 || parts.Negative) &&
+           (text[parts.IntStart] != u'0' || parts.IntEnd - parts.IntStart == 1);
+}
+
 } // namespace
+
+bool IsPlainNumber(QStringView text) {
+    TNumberParts parts;
+    return ScanPlainNumber(text, parts);
+}
+
+TNumberRule::TNumberRule(TFieldType type) {
+    auto integer = [this](qint64 min, qint64 max) {
+        m_kind = TKind::Integer;
+        m_min = min;
+        m_max = max;
+    };
+    switch (type) {
+    case ftShortint:
+        integer(std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max());
+        break;
+    case ftSmallint:
+        integer(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+        break;
+    case ftWord:
+        integer(0, std::numeric_limits<quint16>::max());
+        break;
+    case ftInteger:
+    case ftAutoInc:
+        integer(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        break;
+    case ftLargeint:
+        integer(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        break;
+    case ftFloat:
+    case ftSingle:
+        m_kind = TKind::Float;
+        break;
+    default:
+        m_kind = TKind::Decimal;
+        break;
+    }
+}
+
+TColumnNumber TNumberRule::Read(const QString &value, const QString &number) const {
+    TNumberParts parts;
+    const bool plain = ScanPlainNumber(number, parts);
+    TColumnNumber result;
+    if (m_kind == TKind::Integer) {
+        if (!plain || !WholeNumber(number, parts, result.Integer) || result.Integer < m_min ||
+            result.Integer > m_max)
+            throw Exception(u'\'' + value + QStringLiteral("' is not a valid integer value"));
+        result.Text = IsIntegerText(number, parts) ? number : QString::number(result.Integer);
+        return result;
+    }
+    bool ok = plain;
+    // A decimal in exponent notation must be a double's value, too: 1e400 is refused alike.
+    if (ok && (m_kind == TKind::Float || parts.HasExponent)) {
+        result.Real = TextToDouble(number, ok);
+        ok = ok && std::isfinite(result.Real);
+    }
+    if (!ok)
+        throw Exception(u'\'' + value + QStringLiteral("' is not a valid floating point value"));
+    // Decimals travel as text, which a decimal parameter takes without an exponent.
+    result.Text = m_kind == TKind::Decimal && parts.HasExponent ? WithoutExponent(number, parts) : number;
+    return result;
+}
 
 QString NumberFormatName(TNumberFormat format) {
     if (format < nfUndefined || format > nfNormal)

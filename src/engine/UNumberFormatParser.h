@@ -1,7 +1,10 @@
 #pragma once
 
+#include "db/access/UFieldTypes.h"
+
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 namespace tessaline {
 
@@ -40,6 +43,42 @@ public:
 
 private:
     QChar m_decimalSeparator;
+};
+
+//! Sign, digits, at most one decimal point and an exponent ("-12", "1.5e3", ".5", "7."): the only
+//! number text a statement may carry bare, and the form Normalize gives a number.
+bool IsPlainNumber(QStringView text);
+
+//! A value of a numeric column as the column takes it: the number's plain text, and its value as a
+//! 64-bit integer for integer columns or as a double for floating ones.
+struct TColumnNumber {
+    QString Text;
+    qint64 Integer = 0;
+    double Real = 0;
+};
+
+//! Which numbers a numeric column takes, decided once per column from its field type so that every
+//! write strategy takes or refuses a value alike: an integer column a whole number in its type's
+//! range, read exactly ("12.0" and "1.2e1" are 12); a decimal or floating column a finite number,
+//! decimals written without exponent, every digit kept.
+//! A field type that is no number's (a file's column known only from its values) takes decimals.
+class TNumberRule {
+public:
+    enum class TKind { Integer, Decimal, Float };
+
+    TNumberRule() = default;
+    explicit TNumberRule(TFieldType type);
+
+    TKind Kind() const { return m_kind; }
+    //! The number in plain notation (Normalize's result) checked against the rule; value, the text
+    //! as given, names it in the error: "'12.3' is not a valid integer value", "'abc' is not a
+    //! valid floating point value".
+    TColumnNumber Read(const QString &value, const QString &number) const;
+
+private:
+    TKind m_kind = TKind::Decimal;
+    qint64 m_min = 0;
+    qint64 m_max = 0;
 };
 
 } // namespace tessaline

@@ -9,20 +9,12 @@
 
 #include <algorithm>
 
-#include <QRegularExpression>
-
 namespace tessaline {
 
 namespace {
 
 bool IsIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
-}
-
-// Sign, digits, one decimal point and an exponent: the only number text a statement may carry bare.
-bool IsPlainNumber(const QString &text) {
-    static const QRegularExpression Plain(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    return Plain.match(text).hasMatch();
 }
 
 // Position of ":" + param in expression where no longer parameter name continues it; -1 when absent.
@@ -208,7 +200,10 @@ void TSqlCreator::ClassifyColumns() {
     m_kinds.clear();
     m_nullTexts.clear();
     m_dateFormats.clear();
+    m_numberRules.clear();
     for (const QString &name : s.FieldNames) {
+        const TFieldType type = s.HasFieldTypes() ? s.FieldType(name) : m_numericTypes.value(name.toLower());
+        m_numberRules.emplace_back(type);
         TColumnKind kind = TColumnKind::Text;
         if (IsDateColumn(name))
             kind = TColumnKind::Date;
@@ -412,6 +407,15 @@ QString TSqlCreator::ParseNumber(int index, const QString &value, const QString 
     return m_numberParser.Normalize(value, format, target);
 }
 
+bool TSqlCreator::ReadNumber(int index, const QString &value, TColumnNumber &number) {
+    const QString trimmed = value.trimmed();
+    if (IsNoNumberText(trimmed))
+        return false;
+    number = m_numberRules.at(index).Read(
+        value, ParseNumber(index, WithoutParentheses(trimmed), QStringLiteral("DB")));
+    return true;
+}
+
 QString TSqlCreator::ConvertDateText(const QString &name, const QString &value) {
     const TSqlTableStruct &s = Struct();
     if (!s.DateParser)
@@ -470,28 +474,12 @@ TSqlLiteral TSqlCreator::GetLiteral(int index, const QString &value) {
         return {QString::number(static_cast<qint64>(number)), false, true};
     }
     case TColumnKind::Numeric: {
-        QString n = LineBreaksToBlanks(RemoveAmpersandQuotes(v));
-        const QString w = n.toLower().trimmed();
-        const qsizetype open = w.indexOf(u'(');
-        if (open >= 0) {
-            const qsizetype start = n.indexOf(u'(');
-            const qsizetype close = n.indexOf(u')', start + 1);
-            n = close < 0 ? n.mid(start + 1) : n.mid(start + 1, close - start - 1);
-        }
-        static const QStringList NullWords = {QStringLiteral("null"),
-                                              QStringLiteral("n/a"),
-                                              QStringLiteral("na"),
-                                              QStringLiteral("nan"),
-                                              QString(),
-                                              QStringLiteral("-"),
-                                              QStringLiteral("--")};
-        if (w.isEmpty() || NullWords.contains(w))
+        // The rule's plain notation is all a number may stand bare in a statement as: anything else
+        // there would be read as SQL.
+        TColumnNumber number;
+        if (isNull || !ReadNumber(index, value, number))
             return {NullLiteral, false, true};
-        const QString number = ParseNumber(index, n, QStringLiteral("SQL"));
-        // A number stands bare in the statement: anything else there would be read as SQL.
-        if (!IsPlainNumber(number))
-            throw Exception(u'\'' + value + QStringLiteral("' is not a valid number"));
-        return {number, false, true};
+        return {number.Text, false, true};
     }
     case TColumnKind::Text:
     case TColumnKind::Lob:
@@ -577,9 +565,12 @@ QString TSqlCreator::FillLiteral(const QString &text, int index, const QString &
 
 void TSqlCreator::SetNumericTypes(const QHash<QString, TFieldType> &fieldTypes) {
     m_numericColumnsFromTypes.clear();
+    m_numericTypes.clear();
     for (auto it = fieldTypes.cbegin(); it != fieldTypes.cend(); ++it) {
-        if (IsNumericType(it.value()))
+        if (IsNumericType(it.value())) {
             m_numericColumnsFromTypes.append(it.key());
+            m_numericTypes.insert(it.key().toLower(), it.value());
+        }
     }
     m_numericColumnsFromTypes.sort();
 }

@@ -116,6 +116,10 @@ public:
 
     //! The value normalised with the column's number format, which its first value decides.
     QString ParseNumber(int index, const QString &value, const QString &target);
+    //! The number a value of numeric column index stands for, checked by the column's number rule
+    //! (TNumberRule); false for a text that stands for no number (NULL). "(15)" is 15, and the
+    //! column's number format reads the rest. Throws for a value that is no number the column takes.
+    bool ReadNumber(int index, const QString &value, TColumnNumber &number);
     QString ConvertDateText(const QString &name, const QString &value);
     QDateTime ParseDate(int index, const QString &value);
 
@@ -153,6 +157,7 @@ private:
     QStringList m_numericColumnsFromTypes;
     QStringList m_valueExpressions;
     std::vector<TNumberFormat> m_numberFormats;
+    QHash<QString, TFieldType> m_numericTypes; // lower-case name: type, for a file's columns
     // Booleans are written as the words True and False where the dialect has them, else as numbers.
     bool m_booleanWords = false;
 
@@ -160,6 +165,7 @@ private:
     std::vector<TColumnKind> m_kinds;
     std::vector<QString> m_nullTexts; // null QString: the column has no null text
     std::vector<QString> m_dateFormats;
+    std::vector<TNumberRule> m_numberRules;
     //! The value expression before and after the parameter; a column whose expression does not hold
     //! it gets its literal as the whole expression.
     std::vector<QString> m_exprPrefix;

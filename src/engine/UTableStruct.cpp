@@ -6,12 +6,12 @@
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniQuery.h"
 #include "engine/UConvertUtils.h"
+#include "engine/UNumberFormatParser.h"
 #include "log/ULog.h"
 
 #include <algorithm>
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace tessaline {
 
@@ -24,11 +24,6 @@ const QString CannotDetect = QStringLiteral("CANNOT DETECT");
 //! Values that say something about a column's type: not empty and not "N/A".
 bool IsInformative(const QString &value) {
     return !value.isEmpty() && value.toUpper() != QLatin1String("N/A");
-}
-
-bool IsPlainNumber(const QString &value) {
-    static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return Number.match(value).hasMatch();
 }
 
 bool IsInteger32(const QString &value) {

@@ -35,3 +35,10 @@ tessaline_add_item_run_tests(engine_datedetect
     SQLITE DateDetectionRunTest.cpp
     POSTGRES DateDetectionRunPostgresTest.cpp
     MODES one_by_one batch_operate loader values_array)
+
+# Number texts and GUIDs under every write strategy.
+tessaline_add_item_run_tests(engine_values
+    SCENARIOS ValuesRunScenarios.h
+    SQLITE ValuesRunTest.cpp
+    POSTGRES ValuesRunPostgresTest.cpp
+    MODES one_by_one batch_operate loader values_array)

@@ -71,7 +71,7 @@ TEST_F(DBFieldTypeMapOnPostgres, MappedColumnTypesAreTakenAsMeant) {
         {"MsSql", "date", "date"},
         {"MsSql", "datetimeoffset", "text"},
         {"MsSql", "time", "text"},
-        {"MsSql", "uniqueidentifier", "character varying(255)"},
+        {"MsSql", "uniqueidentifier", "uuid"},
         {"MsSql", "xml", "xml"},
         {"Oracle", "number(10,2)", "numeric(10,2)"},
         {"Oracle", "number(10,0)", "bigint"},

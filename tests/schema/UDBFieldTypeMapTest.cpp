@@ -172,7 +172,7 @@ TEST_F(DBFieldTypeMap, SqlServerToPostgresAndSqlite) {
         {"MsSql", "PostgreSQL", "datetime2", "timestamp"},
         {"MsSql", "PostgreSQL", "date", "date"},
         {"MsSql", "PostgreSQL", "datetimeoffset", "text"},
-        {"MsSql", "PostgreSQL", "uniqueidentifier", "varchar(255)"},
+        {"MsSql", "PostgreSQL", "uniqueidentifier", "uuid"},
         {"MsSql", "PostgreSQL", "xml", "xml"},
         {"MsSql", "SQLite", "int", "integer"},
         {"MsSql", "SQLite", "bigint", "bigint"},
@@ -227,6 +227,7 @@ TEST_F(DBFieldTypeMap, PostgresAsSource) {
         {"PostgreSQL", "MsSql", "bytea", "varbinary(MAX)"},
         {"PostgreSQL", "MsSql", "text", "varchar(MAX)"},
         {"PostgreSQL", "MsSql", "character varying(5000)", "varchar(MAX)"},
+        {"PostgreSQL", "MsSql", "uuid", "uniqueidentifier"},
         {"PostgreSQL", "MsSql", "timestamp(3) without time zone", "datetime"},
         {"PostgreSQL", "MsSql", "double precision", "float"},
         {"PostgreSQL", "SQLite", "integer", "integer"},
@@ -242,7 +243,7 @@ TEST_F(DBFieldTypeMap, PostgresAsSource) {
         {"PostgreSQL", "SQLite", "time without time zone", "time"},
         {"PostgreSQL", "SQLite", "timestamp without time zone", "timestamp"},
         {"PostgreSQL", "SQLite", "timestamp with time zone", "timestamp"},
-        {"PostgreSQL", "SQLite", "uuid", "varchar(255)"},
+        {"PostgreSQL", "SQLite", "uuid", "text"},
     });
 }
 
@@ -274,6 +275,8 @@ TEST_F(DBFieldTypeMap, SqliteAsSource) {
         {"SQLite", "PostgreSQL", "NATIONAL VARCHAR(10)", "varchar(10)"},
         {"SQLite", "PostgreSQL", "MEDIUMTEXT", "text"},
         {"SQLite", "PostgreSQL", "GEOMETRY", "text"},
+        {"SQLite", "PostgreSQL", "uuid", "uuid"},
+        {"SQLite", "MsSql", "UNIQUEIDENTIFIER", "uniqueidentifier"},
         {"SQLite", "Oracle", "VARCHAR(50)", "varchar2(50)"},
         {"SQLite", "Oracle", "varchar(256)", "clob"},
         // A shorter nvarchar stays a national character type.
@@ -285,6 +288,7 @@ TEST_F(DBFieldTypeMap, SqliteAsSource) {
         {"SQLite", "Oracle", "integer", "number"},
         {"SQLite", "Oracle", "boolean", "number(1)"},
         {"SQLite", "Oracle", "", "varchar2(255)"},
+        {"SQLite", "Oracle", "uuid", "varchar2(255)"},
         {"SQLite", "MsSql", "INTEGER", "bigint"},
         {"SQLite", "MsSql", "REAL", "float"},
     });

@@ -82,6 +82,7 @@ TEST_F(FieldKindTypeMap, PostgresAndSqliteTables) {
         {ftBlob, "bytea", "blob"},
         {ftBytes, "bytea", "blob"},
         {ftFMTBcd, "text", "text"},
+        {ftGuid, "uuid", "text"},
     };
     for (const auto &c : cases) {
         const QString fieldKind = FieldTypeName(c.fieldType);

@@ -41,7 +41,7 @@ qint64 TextSlotLength(qint64 declared, bool longType) {
 }
 
 // Chooses storage, C type and slot size of a described column.
-void PlanColumn(TResultColumn &column, SQLSMALLINT sqlType, bool trustSizes) {
+void PlanColumn(TResultColumn &column, SQLSMALLINT sqlType, bool trustSizes, bool typedValues) {
     const bool longType = IsLongType(column.DataType);
     auto text = [&](TTextForm form, qint64 characters, bool mayOverflow) {
         column.Storage = TValueStorage::Text;
@@ -55,6 +55,14 @@ void PlanColumn(TResultColumn &column, SQLSMALLINT sqlType, bool trustSizes) {
         column.CType = cType;
         column.ElementSize = size;
     };
+    // A number slot would get the driver's conversion of a value of another type; the text of a
+    // number is exact (SQLite's driver makes a real's text before its double, too).
+    auto number = [&](TValueStorage storage, SQLSMALLINT cType, SQLLEN size) {
+        if (typedValues)
+            fixed(storage, cType, size);
+        else
+            text(TTextForm::Plain, 40, true);
+    };
     switch (column.DataType) {
     case ftSmallint:
     case ftInteger:
@@ -63,14 +71,14 @@ void PlanColumn(TResultColumn &column, SQLSMALLINT sqlType, bool trustSizes) {
     case ftShortint:
     case ftAutoInc:
         // Every integer is read at 64 bits: SQLite keeps 64-bit values in any integer column.
-        fixed(TValueStorage::Integer, SQL_C_SBIGINT, sizeof(qint64));
+        number(TValueStorage::Integer, SQL_C_SBIGINT, sizeof(qint64));
         break;
     case ftBoolean:
         fixed(TValueStorage::Boolean, SQL_C_BIT, sizeof(SQLCHAR));
         break;
     case ftFloat:
     case ftSingle:
-        fixed(TValueStorage::Float, SQL_C_DOUBLE, sizeof(double));
+        number(TValueStorage::Float, SQL_C_DOUBLE, sizeof(double));
         break;
     case ftCurrency:
     case ftBCD:
@@ -198,7 +206,7 @@ std::unique_ptr<TResultSet> TResultSet::OpenCursor(SQLHSTMT statement, const TUn
         column.DataType = asText
                               ? ftWideString
                               : provider.FieldTypeOf({column.TypeName, sqlType, column.Size, column.Scale});
-        PlanColumn(column, sqlType, trustSizes && !asText);
+        PlanColumn(column, sqlType, trustSizes && !asText, provider.ValuesOfDeclaredType());
         result->m_columns.push_back(column);
     }
 

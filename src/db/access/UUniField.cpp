@@ -129,12 +129,31 @@ QString DecimalText(QString text) {
     return text;
 }
 
-QString GuidText(const QString &text) {
-    const QString upper = text.trimmed().toUpper();
-    return upper.startsWith(u'{') ? upper : u'{' + upper + u'}';
-}
-
 } // namespace
+
+QString GuidText(const QString &text) {
+    constexpr int HexDigits = 32;
+    QString result;
+    result.reserve(HexDigits + 4);
+    int digits = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!hex) {
+            // Braces and hyphens are only the GUID's dress; anything else makes it no GUID.
+            if (u == u'{' || u == u'}' || u == u'-' || c.isSpace())
+                continue;
+            return text;
+        }
+        if (digits == HexDigits)
+            return text;
+        if (digits == 8 || digits == 12 || digits == 16 || digits == 20)
+            result += u'-';
+        result += c.toLower();
+        ++digits;
+    }
+    return digits == HexDigits ? result : text;
+}
 
 TUniField::TUniField(const TUniDataSet *dataSet, const TResultColumn *column, int index)
     : m_dataSet(dataSet), m_column(column), m_index(index) {}

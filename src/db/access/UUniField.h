@@ -13,6 +13,11 @@ namespace tessaline {
 class TUniDataSet;
 struct TResultColumn;
 
+//! A GUID's canonical text: 32 hexadecimal digits in lower case, in groups of 8-4-4-4-12 joined by
+//! hyphens, without braces; "{7B7FFC09-...}" and "7b7ffc09..." alike. A text that is no GUID (other
+//! characters, another number of digits) is returned as it is.
+QString GuidText(const QString &text);
+
 //! One column of a data set's result, read at the data set's current row. Values are read straight
 //! from the fetched rows; only the QString or QByteArray a caller asks for is made. A field lives
 //! as long as the result it belongs to.
@@ -34,7 +39,7 @@ public:
     //! The value as text: integers and decimals in plain notation, floats in their shortest exact
     //! form, booleans "True"/"False", dates "yyyy-mm-dd", times "hh:mm:ss" and date-times
     //! "yyyy-mm-dd hh:mm:ss", each with ".fraction" when there is one, an offset as " +hh:mm",
-    //! GUIDs in braces, binary values one character (U+0000-U+00FF) per byte. Empty for NULL.
+    //! GUIDs as GuidText gives them, binary values one character (U+0000-U+00FF) per byte. Empty for NULL.
     QString AsString() const;
     //! Throw Exception when the value is not a number.
     int AsInteger() const;

@@ -76,6 +76,10 @@ public:
     virtual bool CountsResultRows() const { return false; }
     //! False when a value may be longer than the size the driver reports for its column.
     virtual bool TrustsColumnSizes() const { return true; }
+    //! False when a column may hold values of any type, whatever its declared one: its numbers are
+    //! then read as text, so that a text or a fraction in an integer column arrives as stored
+    //! instead of as the driver's conversion of it (NULL, or the number cut off).
+    virtual bool ValuesOfDeclaredType() const { return true; }
     //! Fraction digits of the timestamps the server stores; parameters are rounded to them.
     virtual int MaxFractionDigits() const { return 9; }
     //! Texts of more characters are sent as long data (in pieces at execution).

@@ -23,7 +23,7 @@ constexpr TSourceTypeRow SourceRows[] = {
     {"nchar", "nchar"}, {"ntext", "nclob"}, {"numeric", "numeric"}, {"nvarchar", "nvarchar"},
     {"nvarchar(MAX)", "nclob"}, {"real", "real"}, {"smalldatetime", "datetime"}, {"smallint", "int"},
     {"smallmoney", "money"}, {"sql_variant", "other"}, {"text", "clob"}, {"timestamp", "varchar"},
-    {"tinyint", "int"}, {"uniqueidentifier", "varchar"}, {"varbinary", "blob"}, {"varbinary(MAX)", "blob"},
+    {"tinyint", "int"}, {"uniqueidentifier", "guid"}, {"varbinary", "blob"}, {"varbinary(MAX)", "blob"},
     {"varchar", "varchar"}, {"varchar(MAX)", "clob"}, {"xml", "xml"},
 };
 
@@ -37,7 +37,7 @@ constexpr TDestTypeRow DestRows[] = {
     // real holds 7 digits; a double keeps its 15 only in float.
     {"double", "float", Bare},
     {"decimal", "decimal", Sized}, {"float", "float", Bare}, {"numeric", "numeric", Sized},
-    {"money", "money", Bare}, {"other", "varchar", Bare},
+    {"money", "money", Bare}, {"guid", "uniqueidentifier", Bare}, {"other", "varchar", Bare},
 };
 
 // Type names a [TypeMap] value may give without a size that take the column's size, beside the

@@ -24,7 +24,9 @@ constexpr TDestTypeRow DestRows[] = {
     {"bit", "number(1)", Bare}, {"xml", "nclob", Bare}, {"date", "date", Bare}, {"time", "date", Bare},
     {"datetime", "date", Bare}, {"timestamp", "timestamp", Sized}, {"real", "number", Bare},
     {"double", "number", Bare}, {"decimal", "number", Sized}, {"float", "number", Bare},
-    {"numeric", "number", Sized}, {"money", "number", Bare}, {"other", "varchar2", Bare},
+    {"numeric", "number", Sized}, {"money", "number", Bare},
+    // Oracle has no GUID type: the canonical text, 36 characters.
+    {"guid", "varchar2", Bare}, {"other", "varchar2", Bare},
 };
 
 // Type names a [TypeMap] value may give without a size that take the column's size, beside the

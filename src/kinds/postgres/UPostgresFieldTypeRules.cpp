@@ -23,7 +23,7 @@ constexpr TSourceTypeRow SourceRows[] = {
     {"timestamp", "timestamp"}, {"timestamp without time zone", "timestamp"},
     {"timestamp with time zone", "timestamp"}, {"timestamptz", "timestamp"},
     {"boolean", "bit"}, {"bool", "bit"}, {"bit", "bit"}, {"bit varying", "varchar"}, {"varbit", "varchar"},
-    {"xml", "xml"}, {"json", "clob"}, {"jsonb", "clob"}, {"bytea", "blob"}, {"uuid", "varchar"},
+    {"xml", "xml"}, {"json", "clob"}, {"jsonb", "clob"}, {"bytea", "blob"}, {"uuid", "guid"},
     {"cidr", "varchar"}, {"inet", "varchar"}, {"macaddr", "varchar"}, {"macaddr8", "varchar"},
 };
 
@@ -34,7 +34,7 @@ constexpr TDestTypeRow DestRows[] = {
     {"xml", "xml", Bare}, {"date", "date", Bare}, {"time", "time", Sized}, {"datetime", "timestamp", Bare},
     {"timestamp", "timestamp", Sized}, {"real", "real", Bare}, {"double", "double precision", Bare},
     {"decimal", "numeric", Sized}, {"float", "double precision", Bare}, {"numeric", "numeric", Sized},
-    {"money", "numeric(19,4)", Bare}, {"other", "text", Bare},
+    {"money", "numeric(19,4)", Bare}, {"guid", "uuid", Bare}, {"other", "text", Bare},
 };
 
 // Type names a [TypeMap] value may give without a size that take the column's size, beside the
@@ -45,7 +45,7 @@ constexpr TFieldKindRow FieldKindRows[] = {
     {"integer", "integer"}, {"largeint", "bigint"}, {"bytes", "bytea"}, {"boolean", "boolean"},
     {"string", "varchar(255)"}, {"datetime", "timestamp"}, {"date", "date"}, {"time", "time"},
     {"float", "double precision"}, {"blob", "bytea"}, {"widestring", "varchar(255)"}, {"memo", "text"},
-    {"unknown", "text"}, {"timestamp", "timestamp"},
+    {"unknown", "text"}, {"timestamp", "timestamp"}, {"guid", "uuid"},
 };
 // clang-format on
 

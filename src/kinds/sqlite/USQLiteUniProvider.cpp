@@ -51,6 +51,10 @@ TFieldType TSQLiteUniProvider::FieldTypeOf(const TColumnDescription &column) con
         return ftBlob;
     if (name.contains(u"timestamp"))
         return ftTimeStamp;
+    // Any name with "int" gives integer affinity, and every integer is kept in 64 bits: a smallint
+    // column holds 3000000000 as well.
+    if (name.contains(u"int"))
+        return ftLargeint;
     return UnicodeFieldTypeOf(column);
 }
 

@@ -20,6 +20,8 @@ public:
     bool HasSchemas() const override { return false; }
 
     bool TrustsColumnSizes() const override { return false; }
+    // A declared type is an affinity only: 'toto' or 12.3 may stand in an integer column.
+    bool ValuesOfDeclaredType() const override { return false; }
     bool WideDriver() const override { return false; }
     // Every text is TEXT, whatever its length or declared type.
     bool InlineShortLongText() const override { return true; }

@@ -21,6 +21,8 @@ constexpr TSourceTypeRow SourceRows[] = {
     {"date", "date"}, {"datetime", "datetime"}, {"timestamp", "timestamp"}, {"time", "time"},
     {"text", "clob"}, {"ntext", "nclob"}, {"clob", "clob"}, {"json", "clob"}, {"blob", "blob"},
     {"boolean", "bit"}, {"bool", "bit"}, {"bit", "bit"},
+    // GUIDs kept as text by applications that declare what the column holds.
+    {"uuid", "guid"}, {"uniqueidentifier", "guid"},
 };
 
 // Declared names that SQLite's type affinity and its ODBC driver both read as meant: bigint stays a
@@ -32,7 +34,7 @@ constexpr TDestTypeRow DestRows[] = {
     {"xml", "text", Bare}, {"date", "date", Bare}, {"time", "time", Bare}, {"datetime", "datetime", Bare},
     {"timestamp", "timestamp", Bare}, {"real", "real", Bare}, {"double", "double", Bare},
     {"decimal", "numeric", Sized}, {"float", "double", Bare}, {"numeric", "numeric", Sized},
-    {"money", "numeric", Bare}, {"other", "text", Bare},
+    {"money", "numeric", Bare}, {"guid", "text", Bare}, {"other", "text", Bare},
 };
 
 constexpr TFieldKindRow FieldKindRows[] = {

@@ -125,10 +125,11 @@ std::vector<TRoundTrip> RoundTrips() {
          QString::fromLatin1(blob), QString::fromLatin1(blob), ftBlob, ftBlob, false, blob},
         {"small binary", "blob", "bytea", [=](TUniParamValue &p) { p.SetAsBytes(small); },
          QString::fromLatin1(small), QString::fromLatin1(small), ftBlob, ftBlob, false, small},
+        // SQLite keeps every integer in 64 bits, whatever the column's declared name.
         {"integer max", "integer", "integer", [](TUniParamValue &p) { p.SetAsInteger(2147483647); },
-         "2147483647", "2147483647", ftInteger, ftInteger},
+         "2147483647", "2147483647", ftLargeint, ftInteger},
         {"integer min", "integer", "integer", [](TUniParamValue &p) { p.SetAsInteger(-2147483647 - 1); },
-         "-2147483648", "-2147483648", ftInteger, ftInteger},
+         "-2147483648", "-2147483648", ftLargeint, ftInteger},
         {"bigint", "bigint", "bigint", [](TUniParamValue &p) { p.SetAsLargeInt(9223372036854775807LL); },
          "9223372036854775807", "9223372036854775807", ftLargeint, ftLargeint},
         {"double", "double", "double precision", [](TUniParamValue &p) { p.SetAsFloat(0.1); }, "0.1", "0.1",
@@ -155,7 +156,7 @@ std::vector<TRoundTrip> RoundTrips() {
          ftBoolean, ftBoolean},
         {"guid", "", "uuid",
          [](TUniParamValue &p) { p.SetAsString(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")); },
-         "", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", ftGuid, ftGuid},
+         "", "6f9619ff-8b86-d011-b42d-00c04fc964ff", ftGuid, ftGuid},
     };
 }
 
@@ -195,6 +196,28 @@ TEST_F(UniQuery, EveryFieldTypeRoundTripsUnchanged) {
 } // namespace
 
 namespace {
+
+// A SQLite column's declared type is only an affinity: a text or a fraction may stand in an integer
+// column, a text in a real one. Each value arrives as it is stored, not as the driver's number of it
+// (NULL for a text, 12 for 12.3).
+TEST_F(UniQuery, SqliteValuesOfAnotherTypeThanTheColumnsArriveAsStored) {
+    if (TestingPostgres())
+        GTEST_SKIP() << "PostgreSQL keeps every value in its column's type";
+    CreateTable(QStringLiteral("affinity"), QStringLiteral("id integer, a intege, s smallint, r real"));
+    m_connection->ExecSQL(QStringLiteral("insert into affinity values (1, 1, 3000000000, 0.5)"));
+    m_connection->ExecSQL(QStringLiteral("insert into affinity values (2, 'toto', 'x', 'abc')"));
+    m_connection->ExecSQL(QStringLiteral("insert into affinity values (3, 12.3, -7, 2.25)"));
+    m_connection->ExecSQL(
+        QStringLiteral("insert into affinity values (4, 9223372036854775807, NULL, 1e300)"));
+    TUniQuery select(m_connection.get());
+    select.SetSQL(QStringLiteral("select a, s, r from affinity order by id"));
+    EXPECT_EQ(ReadAllOf(select), QStringList({QStringLiteral("1|3000000000|0.5"),
+                                              QStringLiteral("toto|x|abc"), QStringLiteral("12.3|-7|2.25"),
+                                              QStringLiteral("9223372036854775807|<null>|1.0e+300")}));
+    EXPECT_EQ(FieldTypeName(select.Fields(0).DataType()), FieldTypeName(ftLargeint));
+    EXPECT_EQ(FieldTypeName(select.Fields(1).DataType()), FieldTypeName(ftLargeint));
+    EXPECT_EQ(FieldTypeName(select.Fields(2).DataType()), FieldTypeName(ftFloat));
+}
 
 TEST_F(UniQuery, NamedParametersRepeatAndStayOutOfLiteralsAndComments) {
     CreateTable(QStringLiteral("params"), QStringLiteral("a integer, b varchar(40), c varchar(40)"));
