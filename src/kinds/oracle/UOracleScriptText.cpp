@@ -152,7 +152,7 @@ void AppendRawExpression(QString &out, QStringView bytes) {
 TOracleColumnLimits TOracleColumnLimits::Of(const QString &typeText) {
     static const QRegularExpression Sized(
         QStringLiteral(
-            R"(^\s*([a-z_ ]*?[a-z_])\s*(?:\(\s*(\d*)\s*(?:,\s*(-?\d*)\s*)?(byte|char)?\s*\))?\s*$)"),
+            R"(^\s*([a-z][a-z0-9_ ]*?)\s*(?:\(\s*(\d*)\s*(?:,\s*(-?\d*)\s*)?(byte|char)?\s*\))?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     TOracleColumnLimits limits;
     const QRegularExpressionMatch match = Sized.match(typeText);
