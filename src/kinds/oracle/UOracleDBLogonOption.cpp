@@ -1,5 +1,6 @@
 #include "kinds/oracle/UOracleDBLogonOption.h"
 
+#include "base/UException.h"
 #include "db/access/UUniConnection.h"
 #include "kinds/oracle/UOracleScriptFolder.h"
 
@@ -26,6 +27,15 @@ const QString UseUnicodeOption = QStringLiteral("UseUnicode");
 } // namespace
 
 bool TOracleDBLogonOption::Validate() {
+    // A folder of scripts logs on to nothing: only its own settings have to mean something.
+    if (!ScriptFolder().trimmed().isEmpty()) {
+        try {
+            ScriptSettings();
+        } catch (const Exception &e) {
+            return Invalid(e.Message());
+        }
+        return true;
+    }
     return ValidateRequired({{m_username, QStringLiteral("Please enter Username.")},
                              {Password(), QStringLiteral("Please enter Password.")},
                              {m_database, QStringLiteral("Please choose Database.")}});

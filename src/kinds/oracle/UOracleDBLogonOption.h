@@ -37,7 +37,10 @@ public:
     //! Folder, data form, commit interval and table file, as texts.
     void SetScriptTexts(const QStringList &texts);
 
+    //! User, password and database; for a script folder, its settings instead.
     bool Validate() override;
+    //! False for a script folder.
+    bool UsesPassword() const override { return ScriptFolder().trimmed().isEmpty(); }
     //! "oracle_username", "oracle_password", "oracle_database" (a TNS alias or host:port:SID),
     //! "oracle_mode" and "oracle_unicode" (both lower-cased), the script keys "oracle_script_folder",
     //! "oracle_script_form", "oracle_script_commit" and "oracle_script_ddl", each with its short form.

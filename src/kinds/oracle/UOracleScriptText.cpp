@@ -67,9 +67,18 @@ QString Wrapped(const QString &element, TOracleTextForm form) {
 
 qsizetype Utf8Length(QStringView text) {
     qsizetype bytes = 0;
-    for (const char32_t c : text.toUcs4())
-        bytes += Utf8Bytes(c);
+    for (const QChar c : text) {
+        // A surrogate pair is four bytes, two for each half.
+        bytes += c.isSurrogate() ? 2 : Utf8Bytes(c.unicode());
+    }
     return bytes;
+}
+
+qsizetype CharacterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (const QChar c : text)
+        count -= c.isLowSurrogate() ? 1 : 0;
+    return count;
 }
 
 void AppendTextExpression(QString &out, QStringView value, TOracleTextForm form) {
@@ -168,6 +177,7 @@ TOracleColumnLimits TOracleColumnLimits::Of(const QString &typeText) {
         (characters ? limits.MaxChars : limits.MaxBytes) = n;
     } else if (name == QLatin1String("nvarchar2") || name == QLatin1String("nchar")) {
         limits.MaxChars = length < 0 && name == QLatin1String("nchar") ? 1 : length;
+        limits.CountsCodeUnits = true;
     } else if (name == QLatin1String("raw")) {
         limits.MaxBytes = length;
     } else if (name == QLatin1String("number") || name == QLatin1String("numeric") ||
@@ -190,7 +200,7 @@ QString TOracleColumnLimits::TextFault(QStringView value, bool bytesAreCharacter
         actual = bytesAreCharacters ? value.size() : Utf8Length(value);
         maximum = MaxBytes;
     } else if (MaxChars >= 0) {
-        actual = value.toUcs4().size();
+        actual = CountsCodeUnits ? value.size() : CharacterCount(value);
         maximum = MaxChars;
     }
     if (actual <= maximum)

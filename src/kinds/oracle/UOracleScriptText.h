@@ -17,6 +17,8 @@ enum class TOracleTextForm { Char, NChar, Clob, NClob };
 
 //! UTF-8 bytes of the text.
 qsizetype Utf8Length(QStringView text);
+//! Characters of the text, a surrogate pair counting once.
+qsizetype CharacterCount(QStringView text);
 
 //! Appends the value as an expression that SQL*Plus reads back unchanged: quoted pieces of at most
 //! 1,000 bytes joined by "||" on lines of their own, quotes doubled, line breaks and other control
@@ -37,6 +39,9 @@ void AppendRawExpression(QString &out, QStringView bytes);
 struct TOracleColumnLimits {
     int MaxBytes = -1;
     int MaxChars = -1;
+    //! MaxChars counts UTF-16 code units, as the national character set AL16UTF16 does: a character
+    //! outside the first plane counts twice.
+    bool CountsCodeUnits = false;
     //! NUMBER(p,s): p digits, s of them after the point; a NUMBER without precision holds 38.
     int Precision = -1;
     int Scale = 0;

@@ -160,6 +160,8 @@ void TOracleScriptWriter::PlanColumns(const TTableInfo &table) {
         column.Quoted = m_sqlCreator.QuoteName(name);
         column.Limits = TOracleColumnLimits::Of(type);
         column.NotNull = TextToBool(table.NotNulls.Values(name));
+        const int nullText = s.NullTexts.IndexOfName(name);
+        column.NullText = nullText < 0 ? QString() : s.NullTexts.Value(nullText);
         if (lower == QLatin1String("blob") || lower == QLatin1String("long raw")) {
             column.Kind = TColumnKind::Blob;
         } else if (lower.startsWith(QLatin1String("raw"))) {
@@ -191,7 +193,9 @@ void TOracleScriptWriter::SetValue(int index, const QString &value) {
 
 bool TOracleScriptWriter::IsNullValue(int index, const QString &value) const {
     // Oracle keeps no empty text apart from NULL.
-    const bool isNull = value.isEmpty() || m_sqlCreator.IsNullText(m_columns[index].Name, value);
+    const QString &nullText = m_columns[index].NullText;
+    const bool isNull =
+        value.isEmpty() || (!nullText.isNull() && value.compare(nullText, Qt::CaseInsensitive) == 0);
     if (isNull && m_columns[index].NotNull)
         Refuse(index, QString());
     return isNull;

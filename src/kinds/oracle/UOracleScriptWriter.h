@@ -46,6 +46,8 @@ private:
         TOracleTextForm Form = TOracleTextForm::Char;
         TOracleColumnLimits Limits;
         bool NotNull = false;
+        //! The session's text that stands for NULL; a null QString when there is none.
+        QString NullText;
         //! The statement builder's value expression of a date column, split once.
         TSqlTemplate Expression;
         //! The largest value written, in bytes, for the control file's field lengths.

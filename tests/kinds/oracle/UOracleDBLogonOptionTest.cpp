@@ -3,6 +3,7 @@
 #include "LogonTestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/UMyIniFile.h"
+#include "db/UDBObjectFactory.h"
 #include "db/UOfflineTarget.h"
 #include "db/access/UUniConnection.h"
 
@@ -145,7 +146,9 @@ TEST_F(OracleDBLogonOption, ConnectionSettings) {
 TEST_F(OracleDBLogonOption, AScriptFolderMakesTheTargetAFolderOfScripts) {
     InitDBClasses();
     TOracleDBLogonOption option;
-    TUniConnection connection;
+    const std::unique_ptr<TUniConnection> oracle =
+        TDBObjectFactory::CreateConnection(QStringLiteral("Oracle"));
+    TUniConnection &connection = *oracle;
     option.LoadFromCmdParams(CmdParams({"oracle_username=scott", "oracle_database=ORCL"}));
     EXPECT_FALSE(option.AsksForOfflineTarget(CmdParams({"oracle_database=ORCL"})));
     EXPECT_EQ(option.CreateOfflineTarget(connection), nullptr) << "a logon without a folder connects";
@@ -165,6 +168,9 @@ TEST_F(OracleDBLogonOption, AScriptFolderMakesTheTargetAFolderOfScripts) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->Describe(), "Oracle scripts in " + folder);
     EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing is written before the run writes";
+    // A batch file for the folder asks for no password and no database.
+    EXPECT_TRUE(option.Validate()) << qPrintable(option.ErrorMessage());
+    EXPECT_FALSE(option.UsesPassword());
     EXPECT_TRUE(
         option.GetCmdLineText().endsWith(" oracle_script_folder=\"" + folder +
                                          "\" oracle_script_form=\"SQLLDR\" oracle_script_commit=\"50\" "
@@ -194,6 +200,8 @@ TEST_F(OracleDBLogonOption, AScriptFolderMakesTheTargetAFolderOfScripts) {
     };
     for (const auto &c : faults) {
         option.LoadFromCmdParams(CmdParams(c.arguments));
+        EXPECT_EQ(option.Validate(), c.message.startsWith(QLatin1String("Cannot read")))
+            << qPrintable(c.message);
         EXPECT_TRUE(MessageOf([&] { option.CreateOfflineTarget(connection); }).startsWith(c.message))
             << qPrintable(MessageOf([&] { option.CreateOfflineTarget(connection); }));
     }

@@ -131,6 +131,12 @@ TEST(OracleScriptText, TextsThatDoNotFitTheirColumn) {
         {"varchar2(5 char)", "ééééé", true},
         {"nvarchar2(3)", "日本語", true},
         {"nvarchar2(3)", "日本語!", false},
+        // A character outside the first plane: four bytes, one character, two national characters.
+        {"varchar2(4)", "😀", true},
+        {"varchar2(3)", "😀", false},
+        {"varchar2(2 char)", "😀😀", true},
+        {"nvarchar2(4)", "😀😀", true},
+        {"nvarchar2(3)", "😀😀", false},
         {"clob", QString(100000, u'x'), true},
     };
     for (const auto &c : cases) {
