@@ -105,7 +105,8 @@ bool TDBLogon::TakeOffline(const QString &failurePrefix) {
     try {
         m_offline = m_option->CreateOfflineTarget(*m_connection);
     } catch (const Exception &e) {
-        throw Exception(failurePrefix + DatabaseText() + QStringLiteral(". ") + e.Message());
+        // No database is named: the settings of the scripts are what failed.
+        throw Exception(failurePrefix.trimmed() + QStringLiteral(": ") + e.Message());
     }
     if (!m_offline)
         return false;
