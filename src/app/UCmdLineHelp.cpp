@@ -45,6 +45,8 @@ QString CmdLineHelpText() {
         "  SQL Server   mssql_server= mssql_port= mssql_database= mssql_auth= mssql_username=\n"
         "               mssql_password=\n"
         "  Oracle       oracle_database= oracle_username= oracle_password= oracle_mode= oracle_unicode=\n"
+        "               or scripts for a DBA to run: oracle_script_folder= oracle_script_form=\n"
+        "               oracle_script_commit= oracle_script_ddl= (docs/oracle-scripts.md)\n"
         "  SQLite       sqlite_database=\n"
         "  PostgreSQL   pg_server= pg_port= pg_database= pg_username= pg_password=\n"
         "\n"

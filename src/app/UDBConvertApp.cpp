@@ -154,10 +154,14 @@ void TDBConvertApp::CreateDBObjects() {
         m_destFactory = std::make_unique<TDBObjectFactory>(m_destDBType);
     m_sourceConvertFactory = std::make_unique<TDBConvertObjectFactory>();
     m_destConvertFactory = std::make_unique<TDBConvertObjectFactory>();
-    if (m_sourceFactory)
+    if (m_sourceFactory) {
         m_sourceConvertFactory->SetConnection(m_sourceFactory->GetConnection());
-    if (TDBObjectFactory *dest = DestDBObjectFactory())
+        m_sourceConvertFactory->SetLogon(m_sourceFactory->GetLogon());
+    }
+    if (TDBObjectFactory *dest = DestDBObjectFactory()) {
         m_destConvertFactory->SetConnection(dest->GetConnection());
+        m_destConvertFactory->SetLogon(dest->GetLogon());
+    }
 
     TAppGlobals &globals = AppGlobals();
     globals.SourceDBObjectFactory = m_sourceFactory.get();

@@ -7,6 +7,7 @@
 #include "base/UStrUtils.h"
 #include "base/UTextFiles.h"
 #include "db/UDBLogon.h"
+#include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
 #include "log/ULog.h"
@@ -119,7 +120,8 @@ bool TDBConvertCmdLineProcessor::LogonSource(bool useParams) {
 
 bool TDBConvertCmdLineProcessor::LogonDest(bool useParams) {
     TDBLogon *logon = m_destFactory->GetLogon();
-    if (useParams)
+    // Arguments that ask for a target written as scripts set it up whatever the session file holds.
+    if (useParams || logon->GetLogonOption()->AsksForOfflineTarget(Args().List()))
         return logon->LogonFromCmd(Args().List()) && logon->IsConnected();
     if (HasSection(TargetSection))
         return logon->LogonFromIni(m_sessionFile, TargetSection) && logon->IsConnected();

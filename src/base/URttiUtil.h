@@ -32,6 +32,16 @@ template <class T> QString ClassNameOf() {
 //! "Cast Error: " + from + " to " + expected + ", Real type: " + actual
 Exception CastError(const QString &from, const QString &expected, const QString &actual);
 
+//! The object as a Base; throws CastError when it is none.
+template <class Base> std::unique_ptr<Base> ObjectAs(std::unique_ptr<TObject> object) {
+    static_assert(std::is_base_of_v<TObject, Base>, "registered classes derive from TObject");
+    if (auto *typed = dynamic_cast<Base *>(object.get())) {
+        object.release();
+        return std::unique_ptr<Base>(typed);
+    }
+    throw CastError(QStringLiteral("TObject"), ClassNameOf<Base>(), object->ClassName());
+}
+
 //! The process-wide class registry: creation functions by qualified name (unit + "." + class,
 //! "UMsSqlDBHelper.TMsSqlDBHelper"). Names compare without regard to case, as class names of the
 //! system do. It is filled once at program start, before any other work, and only read afterwards
@@ -82,13 +92,7 @@ template <class T> void TRttiUtil::Register() {
 }
 
 template <class Base> std::unique_ptr<Base> TRttiUtil::CreateObjectAs(const QString &qualifiedName) {
-    static_assert(std::is_base_of_v<TObject, Base>, "registered classes derive from TObject");
-    std::unique_ptr<TObject> object = CreateObject(qualifiedName);
-    if (auto *typed = dynamic_cast<Base *>(object.get())) {
-        object.release();
-        return std::unique_ptr<Base>(typed);
-    }
-    throw CastError(QStringLiteral("TObject"), ClassNameOf<Base>(), object->ClassName());
+    return ObjectAs<Base>(CreateObject(qualifiedName));
 }
 
 template <class Base> Base *TRttiUtil::CreateComponentAs(const QString &qualifiedName, QObject *owner) {

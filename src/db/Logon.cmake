@@ -4,6 +4,7 @@ target_sources(tessaline_core PRIVATE
     UDBLogonOption.cpp UDBLogonOption.h
     ULogonOption.cpp ULogonOption.h
     ULogonStorage.cpp ULogonStorage.h
+    UOfflineTarget.cpp UOfflineTarget.h
     UPasswordCipher.cpp UPasswordCipher.h
     USSHConnectionOption.cpp USSHConnectionOption.h
 )

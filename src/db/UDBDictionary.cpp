@@ -206,6 +206,11 @@ QList<TForeignKey> TDBDictionary::GetForeignKeys(const QString &, const QString 
     return {};
 }
 
+bool TDBDictionary::GetColumnFieldTypes(const QString &, const QString &, QStringList &,
+                                        QList<TFieldType> &) {
+    return false;
+}
+
 void TDBDictionary::SetConnection(TUniConnection *connection) {
     m_connection = connection;
     m_helper = connection ? TDBObjectFactory::CreateDBHelper(connection->ProviderName()) : nullptr;

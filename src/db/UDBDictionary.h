@@ -2,6 +2,7 @@
 
 #include "base/UNameValueList.h"
 #include "base/URttiUtil.h"
+#include "db/access/UFieldTypes.h"
 
 #include <memory>
 #include <vector>
@@ -172,6 +173,10 @@ public:
     //! The table's foreign keys, each with its column pairs in key order. None here: the access layer's
     //! metadata does not list them, so a kind that reads no catalog of its own has no keys to tell.
     virtual QList<TForeignKey> GetForeignKeys(const QString &schema, const QString &table);
+    //! The table's columns in order with the field types a select of them reports, when the
+    //! dictionary knows them without running one; false here, and the caller asks the server.
+    virtual bool GetColumnFieldTypes(const QString &schema, const QString &table, QStringList &names,
+                                     QList<TFieldType> &types);
 
     //! Keeps the connection (not owned) and creates the dialect of its provider.
     void SetConnection(TUniConnection *connection);

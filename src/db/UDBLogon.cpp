@@ -7,6 +7,7 @@
 #include "db/UDBKindNames.h"
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
+#include "db/UOfflineTarget.h"
 #include "db/USSHConnection.h"
 #include "db/UUniDBDictionary.h"
 #include "db/access/UUniConnection.h"
@@ -39,6 +40,8 @@ TDBLogon::~TDBLogon() {
 
 bool TDBLogon::LogonFromIni(const QString &fileName, const QString &section) {
     m_option->LoadFromIni(fileName, section);
+    if (TakeOffline(IniFailure))
+        return true;
     Connect(IniFailure, true);
     m_option->AfterLogon(*m_connection);
     return m_connection->Connected();
@@ -46,12 +49,16 @@ bool TDBLogon::LogonFromIni(const QString &fileName, const QString &section) {
 
 bool TDBLogon::LogonFromCmd(const TNameValueList &params) {
     m_option->LoadFromCmdParams(params);
+    if (TakeOffline(CmdFailure))
+        return true;
     Connect(CmdFailure, false);
     m_option->AfterLogon(*m_connection);
     return m_connection->Connected();
 }
 
 bool TDBLogon::CheckConnection() {
+    if (m_offline)
+        return true;
     const QString probe = TDBObjectFactory::CreateDBHelper(m_kind)->GetCurrentDateSQL();
     bool alive = false;
     if (probe.isEmpty()) {
@@ -89,12 +96,29 @@ void TDBLogon::Disconnect() {
 }
 
 bool TDBLogon::IsConnected() const {
-    return m_connection->Connected();
+    return m_offline || m_connection->Connected();
+}
+
+bool TDBLogon::TakeOffline(const QString &failurePrefix) {
+    Disconnect();
+    m_offline.reset();
+    try {
+        m_offline = m_option->CreateOfflineTarget(*m_connection);
+    } catch (const Exception &e) {
+        // No database is named: the settings of the scripts are what failed.
+        throw Exception(failurePrefix.trimmed() + QStringLiteral(": ") + e.Message());
+    }
+    if (!m_offline)
+        return false;
+    TLog::Global().Info(m_option->GetDBType() + QStringLiteral(" target: ") + m_offline->Describe());
+    return true;
 }
 
 void TDBLogon::SetDatabase(const QString &) {}
 
 QString TDBLogon::GetConnectionName() const {
+    if (m_offline)
+        return m_offline->Describe();
     return m_option->GetConnectionName(*m_connection);
 }
 
@@ -102,6 +126,7 @@ QString TDBLogon::Connect(const QString &failurePrefix, bool throughTunnel) {
     // Settings put into an open connection would only count from its next session; a new logon
     // opens a new tunnel.
     Disconnect();
+    m_offline.reset();
     m_throughTunnel = false;
     const auto failure = [&](const QString &stage, const Exception &e) {
         if (failurePrefix.isEmpty())

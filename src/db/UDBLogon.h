@@ -9,6 +9,7 @@ namespace tessaline {
 
 class TDBLogonOption;
 class TNameValueList;
+class TOfflineTarget;
 class TSSHConnection;
 class TUniConnection;
 
@@ -30,6 +31,8 @@ public:
     TUniConnection *GetConnection() const { return m_connection.get(); }
     TSSHConnection *GetSSHConnection() const { return m_sshConnection.get(); }
 
+    //! A logon whose option asks for a side written as scripts connects nothing: it makes that side
+    //! (Offline), which counts as connected from then on.
     //! Logs on with the option read from the section. Throws Exception "Can not via ini login
     //! database " + database + ". " + the reason; a logon through an SSH tunnel fails the same way
     //! with ". At SSH connect: " before the reason. True when connected.
@@ -61,11 +64,15 @@ public:
     void OpenTunnel();
     //! Closes the connection, then the tunnel.
     void Disconnect();
+    //! Connected, or written as scripts.
     bool IsConnected() const;
+    //! The side written as scripts that the last logon from a command line or an ini section made;
+    //! null for a connected side.
+    TOfflineTarget *Offline() const { return m_offline.get(); }
     //! Switches the database of a server that serves several through one logon; the kinds here
     //! keep theirs, so it does nothing.
     void SetDatabase(const QString &name);
-    //! The option's GetConnectionName for this connection.
+    //! The option's GetConnectionName for this connection; what the scripts side is when there is one.
     QString GetConnectionName() const;
 
 private:
@@ -83,6 +90,11 @@ private:
     std::unique_ptr<TUniConnection> m_connection;
     std::unique_ptr<TSSHConnection> m_sshConnection;
     std::unique_ptr<TDBLogonOption> m_option;
+    //! Makes the side written as scripts when the option asks for it; false when it asks for a
+    //! connection.
+    bool TakeOffline(const QString &failurePrefix);
+
+    std::unique_ptr<TOfflineTarget> m_offline;
     //! Whether the last logon went through the tunnel, so that a reconnect goes through it again.
     bool m_throughTunnel = false;
 };

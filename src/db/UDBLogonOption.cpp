@@ -5,6 +5,7 @@
 #include "base/URegistry.h"
 #include "base/UStrUtils.h"
 #include "db/UDBKindNames.h"
+#include "db/UOfflineTarget.h"
 #include "db/USSHConnection.h"
 #include "db/access/UUniConnection.h"
 
@@ -96,6 +97,14 @@ int TDBLogonOption::PortOfServerText(const QString &server) {
 void TDBLogonOption::InitConnection(TUniConnection &) {}
 
 void TDBLogonOption::AfterLogon(TUniConnection &) {}
+
+std::unique_ptr<TOfflineTarget> TDBLogonOption::CreateOfflineTarget(TUniConnection &) const {
+    return nullptr;
+}
+
+bool TDBLogonOption::AsksForOfflineTarget(const TNameValueList &) const {
+    return false;
+}
 
 QString TDBLogonOption::GetConnectionName(const TUniConnection &connection) const {
     return ConnectionName(connection.Username(), connection.Server(), connection.Port(),

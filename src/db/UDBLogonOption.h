@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include <QString>
@@ -13,6 +14,7 @@
 namespace tessaline {
 
 class TNameValueList;
+class TOfflineTarget;
 class TSSHConnection;
 class TUniConnection;
 
@@ -64,6 +66,13 @@ public:
     virtual void InitConnection(TUniConnection &connection);
     //! Called after each logon from a command line or an ini section; nothing to do here either.
     virtual void AfterLogon(TUniConnection &connection);
+    //! The side written as scripts that the settings ask for in place of a connection, given the
+    //! logon's connection (not owned, never connected) for its dialect; null here and whenever the
+    //! settings ask for a connection. Throws Exception when the settings cannot be used.
+    virtual std::unique_ptr<TOfflineTarget> CreateOfflineTarget(TUniConnection &connection) const;
+    //! Whether command-line pairs ask for such a side, so that it is set up from them even when the
+    //! rest of the logon comes from a session file.
+    virtual bool AsksForOfflineTarget(const TNameValueList &params) const;
     //! Whether the logon as set sends a password, so that one has to be asked for.
     virtual bool UsesPassword() const { return true; }
     //! ConnectionName of the connection's user, server, port and database: the entry name under

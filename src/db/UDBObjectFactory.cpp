@@ -4,6 +4,7 @@
 #include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
 #include "db/UDBLogon.h"
+#include "db/UOfflineTarget.h"
 #include "db/USqlExecutor.h"
 #include "db/access/UUniConnection.h"
 
@@ -18,6 +19,18 @@ TDBObjectFactory::~TDBObjectFactory() {
     m_sqlExecutor.reset();
     m_dictionary.reset();
     m_logon.reset();
+}
+
+TDBDictionary *TDBObjectFactory::GetDictionary() const {
+    if (TOfflineTarget *offline = m_logon->Offline())
+        return &offline->Dictionary();
+    return m_dictionary.get();
+}
+
+TUniSqlExecutor *TDBObjectFactory::GetSqlExecutor() const {
+    if (TOfflineTarget *offline = m_logon->Offline())
+        return &offline->SqlExecutor();
+    return m_sqlExecutor.get();
 }
 
 TUniConnection *TDBObjectFactory::GetConnection() const {

@@ -23,9 +23,11 @@ public:
     virtual ~TDBObjectFactory();
 
     virtual QString GetDBType() const { return m_kind; }
-    virtual TDBDictionary *GetDictionary() const { return m_dictionary.get(); }
+    //! The logon's scripts side answers for a side that is written as scripts.
+    virtual TDBDictionary *GetDictionary() const;
     virtual TDBLogon *GetLogon() const { return m_logon.get(); }
-    virtual TUniSqlExecutor *GetSqlExecutor() const { return m_sqlExecutor.get(); }
+    //! The same for the statements the side is given to run.
+    virtual TUniSqlExecutor *GetSqlExecutor() const;
     //! The logon's connection.
     TUniConnection *GetConnection() const;
 

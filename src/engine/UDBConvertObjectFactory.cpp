@@ -1,6 +1,8 @@
 #include "engine/UDBConvertObjectFactory.h"
 
 #include "db/UDBKindNames.h"
+#include "db/UDBLogon.h"
+#include "db/UOfflineTarget.h"
 #include "db/access/UUniConnection.h"
 #include "engine/UDBReadSettings.h"
 #include "engine/UDBWriter.h"
@@ -24,6 +26,16 @@ std::unique_ptr<TUniDBWriter> TDBConvertObjectFactory::CreateWriter() const {
     std::unique_ptr<TUniDBWriter> writer = CreateKindObject<TUniDBWriter>(provider, QStringLiteral("Writer"));
     writer->SetConnection(m_connection);
     return writer;
+}
+
+bool TDBConvertObjectFactory::IsOffline() const {
+    return m_logon && m_logon->Offline();
+}
+
+std::unique_ptr<TDBWriter> TDBConvertObjectFactory::CreateTableWriter() const {
+    if (!IsOffline())
+        return CreateWriter();
+    return ObjectAs<TDBWriter>(m_logon->Offline()->CreateWriter());
 }
 
 std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::CreateDateFormatParser(const QString &kind) {

@@ -205,15 +205,20 @@ void TDBTableStruct::FillStruct() {
     FieldDBTypes() = dictionary.GetDBFieldTypes(SchemaName(), TableName());
     log.Info(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + SchemaName() +
              QLatin1Char('.') + TableName());
+    QStringList names;
+    QList<TFieldType> types;
+    if (dictionary.GetColumnFieldTypes(SchemaName(), TableName(), names, types)) {
+        SetColumns(names, types);
+        return;
+    }
     const QString sql = dictionary.GetSelectAllSQL(SchemaName(), TableName()) + QStringLiteral(" where 1=0");
     FillFromQuery(sql);
     log.Info(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
 }
 
 void TDBTableStruct::FillFromQuery(const QString &sql) {
-    AllFieldNames().clear();
-    ClearFieldTypes();
     QStringList names;
+    QList<TFieldType> types;
     TUniQuery query(m_factory->GetConnection());
     query.SetQueryRecCount(false);
     query.SetUnidirectional(true);
@@ -225,9 +230,17 @@ void TDBTableStruct::FillFromQuery(const QString &sql) {
     for (int i = 0; i < query.FieldCount(); ++i) {
         const TUniField &field = query.Fields(i);
         names.append(field.FieldName());
-        SetFieldType(field.FieldName(), field.DataType());
+        types.append(field.DataType());
     }
     query.Close();
+    SetColumns(names, types);
+}
+
+void TDBTableStruct::SetColumns(const QStringList &names, const QList<TFieldType> &types) {
+    AllFieldNames().clear();
+    ClearFieldTypes();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        SetFieldType(names.at(i), types.at(i));
     AllFieldNames() = names;
     SetFieldNames(names);
 }

@@ -108,12 +108,16 @@ public:
     TDBObjectFactory *Factory() const { return m_factory; }
     //! Stores the factory (not owned) and takes its kind.
     void SetFactory(TDBObjectFactory *factory);
-    //! Database types, names and field types of SchemaName.TableName.
+    //! Database types, names and field types of SchemaName.TableName: from the dictionary where it
+    //! knows the field types, else from a select of no rows.
     void FillStruct();
     //! Names and field types of the query's result columns; errors of the query propagate.
     void FillFromQuery(const QString &sql);
 
 private:
+    //! The columns in order with their field types, as the whole and the chosen column list.
+    void SetColumns(const QStringList &names, const QList<TFieldType> &types);
+
     TDBObjectFactory *m_factory = nullptr;
 };
 

@@ -38,8 +38,10 @@ TTableDestOptions::TTableDestOptions() : m_tableStruct(std::make_unique<TDBTable
     m_tableStruct->SetFactory(DestDBFactory());
     m_tableOptions.SetSchema(m_schemaOptions.Schema());
     SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(*m_tableStruct));
-    if (TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory)
-        m_dbWriter = factory->CreateWriter();
+    if (TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory) {
+        m_scriptWriter = factory->IsOffline();
+        m_dbWriter = factory->CreateTableWriter();
+    }
 }
 
 TTableDestOptions::~TTableDestOptions() = default;
@@ -128,11 +130,12 @@ TDataWriter *TTableDestOptions::CreateDataWriter() {
         m_sqlWriter.SetTableStruct(&m_sqlTableStruct);
         return &m_sqlWriter;
     }
-    if (!m_dbWriter) {
-        TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory;
+    TDBConvertObjectFactory *factory = AppGlobals().DestConvertObjectFactory;
+    if (!m_dbWriter || (factory && factory->IsOffline() != m_scriptWriter)) {
         if (!factory)
             throw Exception(QStringLiteral("TTableDestOptions: the target database is not set up"));
-        m_dbWriter = factory->CreateWriter();
+        m_scriptWriter = factory->IsOffline();
+        m_dbWriter = factory->CreateTableWriter();
     }
     m_dbWriter->SetTableStruct(m_tableStruct.get());
     return m_dbWriter.get();

@@ -10,12 +10,13 @@
 namespace tessaline {
 
 class TDBTableStruct;
+class TDBWriter;
 class TSourceOptions;
-class TUniDBWriter;
 
 //! One destination table of the target database: its schema, name, load type and columns, its
 //! structure read from the target dictionary, and the writer that takes the rows: the database
-//! writer, or a SQL script file in its place when "SaveToSqlFile" names one.
+//! writer (the scripts' writer of a target written as scripts), or a SQL script file in its place
+//! when "SaveToSqlFile" names one.
 class TTableDestOptions : public TDestOptions, public TNamedItem {
 public:
     //! The date format that asks for detection from the source's sample rows.
@@ -86,7 +87,9 @@ private:
     TDestSchemaOptions m_schemaOptions;
     TDestTableOptions m_tableOptions;
     std::unique_ptr<TDBTableStruct> m_tableStruct;
-    std::unique_ptr<TUniDBWriter> m_dbWriter;
+    std::unique_ptr<TDBWriter> m_dbWriter;
+    // Whether m_dbWriter writes scripts: a logon made after the options may have changed the side.
+    bool m_scriptWriter = false;
     TSqlWriter m_sqlWriter;
     TSqlTableStruct m_sqlTableStruct;
     TMissingTableCreator m_newTable;

@@ -19,6 +19,7 @@ qt_add_resources(tessaline_gui tessaline_help
         ${PROJECT_SOURCE_DIR}/docs/command-line.md
         ${PROJECT_SOURCE_DIR}/docs/config-ini.md
         ${PROJECT_SOURCE_DIR}/docs/connecting.md
+        ${PROJECT_SOURCE_DIR}/docs/oracle-scripts.md
         ${PROJECT_SOURCE_DIR}/docs/performance.md
         ${PROJECT_SOURCE_DIR}/docs/session-files.md
         ${PROJECT_SOURCE_DIR}/docs/type-mapping.md

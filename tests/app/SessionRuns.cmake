@@ -16,3 +16,13 @@ tessaline_add_tests(session_run_postgres_tests
     FIXTURES sshd)
 target_compile_definitions(session_run_postgres_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(session_run_postgres_tests tessaline)
+
+# Conversions into an Oracle target written as scripts, in both data forms, checked as texts and read
+# back with the script splitter.
+tessaline_add_tests(oracle_scripts_run_tests
+    SOURCES SessionRunSupport.h OracleScriptsRunTest.cpp
+    LIBS tessaline_test_postgres
+)
+target_include_directories(oracle_scripts_run_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/kinds/oracle)
+target_compile_definitions(oracle_scripts_run_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(oracle_scripts_run_tests tessaline)

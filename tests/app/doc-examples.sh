@@ -5,9 +5,10 @@
 # it describes (the make_batch examples are the commands of batch-file-headless.sh). The folders the
 # examples name (/data/, /jobs/) become folders of a throw-away sandbox that holds the files they
 # expect. Examples that log on to SQL Server or Oracle cannot reach a server here: they must end with
-# exit code 2 and the logon failure at level error in their log. The PostgreSQL example runs against
-# the test server when its server.env is given, and is skipped otherwise. Every other example must
-# end with exit code 0, write nothing to the screen and log no error.
+# exit code 2 and the logon failure at level error in their log; an Oracle target written as scripts
+# needs no server and must run. The PostgreSQL example runs against the test server when its
+# server.env is given, and is skipped otherwise. Every other example must end with exit code 0, write
+# nothing to the screen and log no error.
 set -u
 program=$1
 docs=$2
@@ -43,6 +44,9 @@ logon_section() {
     logon_section TargetDB "$sandbox/data/warehouse.db"
 } >"$sandbox/jobs/orders.uld"
 printf '%s\n' "$sandbox/jobs/orders.uld" >"$sandbox/jobs/nightly.txt"
+# The Oracle table the session loads when the target is written as scripts.
+printf 'create table "ORDERS_COPY" (\n"ORDER_ID" number not null ,\n"CUSTOMER" varchar2(40),\n"TOTAL" number(12,2),\nCONSTRAINT pk_ORDERS_COPY PRIMARY KEY("ORDER_ID")\n);\n' \
+    >"$sandbox/jobs/oracle-tables.sql"
 
 # One example a line, continuation lines joined.
 examples=$sandbox/examples.txt
@@ -73,6 +77,7 @@ while IFS= read -r example; do
             -e "s#pg_password=secret#pg_password=$PGPASSWORD#")
         expected=0
         ;;
+    *oracle_script_folder=*) expected=0 ;;
     *mssql_* | *oracle_*) expected=2 ;;
     *) expected=0 ;;
     esac

@@ -1,6 +1,8 @@
 #include "kinds/oracle/UOracleDBLogonOption.h"
 
+#include "base/UException.h"
 #include "db/access/UUniConnection.h"
+#include "kinds/oracle/UOracleScriptFolder.h"
 
 #include <QStringList>
 
@@ -13,12 +15,27 @@ const QString PasswordKey = QStringLiteral("oracle_password");
 const QString DatabaseKey = QStringLiteral("oracle_database");
 const QString ModeKey = QStringLiteral("oracle_mode");
 const QString UnicodeKey = QStringLiteral("oracle_unicode");
+// The script settings: command-line keys and session keys in the same order.
+const QStringList ScriptCmdKeys = {
+    QStringLiteral("oracle_script_folder"), QStringLiteral("oracle_script_form"),
+    QStringLiteral("oracle_script_commit"), QStringLiteral("oracle_script_ddl")};
+const QStringList ScriptIniKeys = {QStringLiteral("ScriptFolder"), QStringLiteral("ScriptForm"),
+                                   QStringLiteral("ScriptCommitRows"), QStringLiteral("ScriptTablesFile")};
 const QString ConnectModeOption = QStringLiteral("ConnectMode");
 const QString UseUnicodeOption = QStringLiteral("UseUnicode");
 
 } // namespace
 
 bool TOracleDBLogonOption::Validate() {
+    // A folder of scripts logs on to nothing: only its own settings have to mean something.
+    if (!ScriptFolder().trimmed().isEmpty()) {
+        try {
+            ScriptSettings();
+        } catch (const Exception &e) {
+            return Invalid(e.Message());
+        }
+        return true;
+    }
     return ValidateRequired({{m_username, QStringLiteral("Please enter Username.")},
                              {Password(), QStringLiteral("Please enter Password.")},
                              {m_database, QStringLiteral("Please choose Database.")}});
@@ -33,18 +50,49 @@ void TOracleDBLogonOption::LoadFromCmdParams(const TNameValueList &params) {
     m_mode = CmdParam(params, ModeKey, true);
     const QString useUnicode = CmdParam(params, UnicodeKey, true);
     SetUseUnicode(useUnicode.isEmpty() ? QStringLiteral("False") : useUnicode);
+    for (int i = 0; i < ScriptCmdKeys.size(); ++i)
+        m_scriptTexts[i] = CmdParam(params, ScriptCmdKeys.at(i));
+    m_scriptTextsFromCmd = true;
+}
+
+TOracleScriptSettings TOracleDBLogonOption::ScriptSettings() const {
+    const QStringList &keys = m_scriptTextsFromCmd ? ScriptCmdKeys : ScriptIniKeys;
+    return TOracleScriptSettings::FromTexts(m_scriptTexts.at(0), m_scriptTexts.at(1), m_scriptTexts.at(2),
+                                            m_scriptTexts.at(3), keys.at(1), keys.at(2));
+}
+
+void TOracleDBLogonOption::SetScriptTexts(const QStringList &texts) {
+    for (int i = 0; i < m_scriptTexts.size(); ++i)
+        m_scriptTexts[i] = texts.value(i);
+    m_scriptTextsFromCmd = false;
+}
+
+std::unique_ptr<TOfflineTarget> TOracleDBLogonOption::CreateOfflineTarget(TUniConnection &connection) const {
+    if (ScriptFolder().trimmed().isEmpty())
+        return nullptr;
+    return std::make_unique<TOracleScriptFolder>(ScriptSettings(), connection);
+}
+
+bool TOracleDBLogonOption::AsksForOfflineTarget(const TNameValueList &params) const {
+    return !CmdParam(params, ScriptCmdKeys.at(0)).isEmpty();
 }
 
 QString TOracleDBLogonOption::GetCmdLineText() const {
-    return CmdLineText({{UsernameKey, m_username},
-                        {PasswordKey, Password()},
-                        {DatabaseKey, GetServerString()},
-                        {ModeKey, m_mode},
-                        {UnicodeKey, UseUnicode()}});
+    QString text = CmdLineText({{UsernameKey, m_username},
+                                {PasswordKey, Password()},
+                                {DatabaseKey, GetServerString()},
+                                {ModeKey, m_mode},
+                                {UnicodeKey, UseUnicode()}});
+    // A connected target's command line stays as it was; a script folder brings its own keys.
+    if (!ScriptFolder().isEmpty()) {
+        for (int i = 0; i < ScriptCmdKeys.size(); ++i)
+            text += CmdLineText({{ScriptCmdKeys.at(i), m_scriptTexts.at(i)}});
+    }
+    return text;
 }
 
 QStringList TOracleDBLogonOption::CmdLineKeys() const {
-    return {UsernameKey, PasswordKey, DatabaseKey, ModeKey, UnicodeKey};
+    return QStringList{UsernameKey, PasswordKey, DatabaseKey, ModeKey, UnicodeKey} + ScriptCmdKeys;
 }
 
 void TOracleDBLogonOption::LoadFromConnection(const TUniConnection &connection) {
@@ -111,6 +159,9 @@ void TOracleDBLogonOption::ReadTexts(const TTextReader &read) {
     m_port = read(QStringLiteral("Port"), QStringLiteral("1521"));
     m_database = read(QStringLiteral("Database"), QString());
     m_mode = read(QStringLiteral("Mode"), QString());
+    for (int i = 0; i < ScriptIniKeys.size(); ++i)
+        m_scriptTexts[i] = read(ScriptIniKeys.at(i), QString());
+    m_scriptTextsFromCmd = false;
 }
 
 void TOracleDBLogonOption::WriteTexts(const TTextWriter &write) const {
@@ -120,6 +171,11 @@ void TOracleDBLogonOption::WriteTexts(const TTextWriter &write) const {
     write(QStringLiteral("Port"), m_port);
     write(QStringLiteral("Database"), m_database);
     write(QStringLiteral("Mode"), m_mode);
+    // Only a target written as scripts has these keys, so that other logons are stored as before.
+    if (!ScriptFolder().isEmpty()) {
+        for (int i = 0; i < ScriptIniKeys.size(); ++i)
+            write(ScriptIniKeys.at(i), m_scriptTexts.at(i));
+    }
 }
 
 } // namespace tessaline

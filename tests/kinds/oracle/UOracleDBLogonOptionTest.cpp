@@ -1,10 +1,15 @@
 #include "kinds/oracle/UOracleDBLogonOption.h"
 
 #include "LogonTestSupport.h"
+#include "app/UDBClassInit.h"
 #include "base/UMyIniFile.h"
+#include "db/UDBObjectFactory.h"
+#include "db/UOfflineTarget.h"
 #include "db/access/UUniConnection.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -136,4 +141,73 @@ TEST_F(OracleDBLogonOption, ConnectionSettings) {
         EXPECT_EQ(loaded.UseUnicode(), c.useUnicode);
         EXPECT_EQ(loaded.Password(), QStringLiteral("tiger"));
     }
+}
+
+TEST_F(OracleDBLogonOption, AScriptFolderMakesTheTargetAFolderOfScripts) {
+    InitDBClasses();
+    TOracleDBLogonOption option;
+    const std::unique_ptr<TUniConnection> oracle =
+        TDBObjectFactory::CreateConnection(QStringLiteral("Oracle"));
+    TUniConnection &connection = *oracle;
+    option.LoadFromCmdParams(CmdParams({"oracle_username=scott", "oracle_database=ORCL"}));
+    EXPECT_FALSE(option.AsksForOfflineTarget(CmdParams({"oracle_database=ORCL"})));
+    EXPECT_EQ(option.CreateOfflineTarget(connection), nullptr) << "a logon without a folder connects";
+    EXPECT_FALSE(option.GetCmdLineText().contains(QLatin1String("script")));
+
+    const QString folder = NewTempFolder(QStringLiteral("scripts"));
+    const QStringList arguments{"oracle_script_folder=" + folder, "script_form=SQLLDR",
+                                "oracle_script_commit=50"};
+    EXPECT_TRUE(option.AsksForOfflineTarget(CmdParams(arguments)));
+    option.LoadFromCmdParams(CmdParams(arguments));
+    const TOracleScriptSettings settings = option.ScriptSettings();
+    EXPECT_EQ(settings.Folder, folder);
+    EXPECT_EQ(settings.DataForm, TOracleScriptSettings::LoaderForm);
+    EXPECT_EQ(settings.CommitRows, 50);
+    EXPECT_EQ(settings.TablesFile, QString());
+    const std::unique_ptr<TOfflineTarget> target = option.CreateOfflineTarget(connection);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Describe(), "Oracle scripts in " + folder);
+    EXPECT_TRUE(QDir(folder).isEmpty()) << "nothing is written before the run writes";
+    // A batch file for the folder asks for no password and no database.
+    EXPECT_TRUE(option.Validate()) << qPrintable(option.ErrorMessage());
+    EXPECT_FALSE(option.UsesPassword());
+    EXPECT_TRUE(
+        option.GetCmdLineText().endsWith(" oracle_script_folder=\"" + folder +
+                                         "\" oracle_script_form=\"SQLLDR\" oracle_script_commit=\"50\" "
+                                         "oracle_script_ddl=\"\""))
+        << qPrintable(option.GetCmdLineText());
+
+    // A session file's section keeps the settings under its own keys, and only for a folder.
+    const QString iniFile = NewIniFile();
+    option.SaveToIni(iniFile, QStringLiteral("TargetDB"));
+    TOracleDBLogonOption loaded;
+    loaded.LoadFromIni(iniFile, QStringLiteral("TargetDB"));
+    EXPECT_EQ(loaded.ScriptSettings(), settings);
+    EXPECT_EQ(
+        TMyIniFile(iniFile).ReadString(QStringLiteral("TargetDB"), QStringLiteral("ScriptForm"), QString()),
+        "SQLLDR");
+
+    const struct {
+        QStringList arguments;
+        QString message;
+    } faults[] = {
+        {{"oracle_script_folder=/x", "oracle_script_form=csv"},
+         "oracle_script_form \"csv\" is neither insert nor sqlldr"},
+        {{"oracle_script_folder=/x", "oracle_script_commit=0"},
+         "oracle_script_commit \"0\" is no number of rows above 0"},
+        {{"oracle_script_folder=/x", "oracle_script_ddl=/no/such/tables.sql"},
+         "Cannot read the table file /no/such/tables.sql"},
+    };
+    for (const auto &c : faults) {
+        option.LoadFromCmdParams(CmdParams(c.arguments));
+        EXPECT_EQ(option.Validate(), c.message.startsWith(QLatin1String("Cannot read")))
+            << qPrintable(c.message);
+        EXPECT_TRUE(MessageOf([&] { option.CreateOfflineTarget(connection); }).startsWith(c.message))
+            << qPrintable(MessageOf([&] { option.CreateOfflineTarget(connection); }));
+    }
+    TMyIniFile(iniFile).WriteString(QStringLiteral("TargetDB"), QStringLiteral("ScriptCommitRows"),
+                                    QStringLiteral("x"));
+    loaded.LoadFromIni(iniFile, QStringLiteral("TargetDB"));
+    EXPECT_EQ(MessageOf([&] { loaded.ScriptSettings(); }),
+              "ScriptCommitRows \"x\" is no number of rows above 0");
 }

@@ -1,0 +1,7 @@
+#include "db/UOfflineTarget.h"
+
+namespace tessaline {
+
+TOfflineTarget::~TOfflineTarget() = default;
+
+} // namespace tessaline
