@@ -5,6 +5,7 @@
 #include "schema/UCreateDestTableCommand.h"
 #include "schema/UTableCreator.h"
 #include "session/UDBSubOptions.h"
+#include "session/URunForeignKeys.h"
 
 namespace tessaline {
 
@@ -24,14 +25,20 @@ TCreateDestTableCommand &TMissingTableCreator::StartItem() {
 }
 
 QString TMissingTableCreator::FromSourceTable(const QString &sourceSchema, const QString &sourceTable,
-                                              const QString &destSchema, const QString &destTable) {
+                                              const QString &destSchema, const QString &destTable,
+                                              TRunForeignKeys *foreignKeys) {
     TCreateDestTableCommand &command = StartItem();
     if (command.TableExists(destSchema, destTable))
         return destTable;
     m_created = true;
+    if (foreignKeys)
+        command.SetForeignKeys(
+            foreignKeys->KeysOf(sourceTable, destSchema, !command.Creator().CanAddForeignKeys()));
     const QString created = command.CreateFromSource(SourceDBFactory()->GetDBType(), sourceSchema, destTable,
                                                      destSchema, DestDBFactory()->GetDBType(), sourceTable);
     m_finishPending = true;
+    if (foreignKeys)
+        foreignKeys->TableCreated(sourceTable, created, command.ForeignKeySQLs());
     return created;
 }
 
