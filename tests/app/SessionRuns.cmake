@@ -16,3 +16,12 @@ tessaline_add_tests(session_run_postgres_tests
     FIXTURES sshd)
 target_compile_definitions(session_run_postgres_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(session_run_postgres_tests tessaline)
+
+# Tables a tables-to-tables run creates, between SQLite files and the throw-away PostgreSQL server.
+tessaline_add_tests(session_run_created_tables_tests
+    SOURCES SessionRunSupport.h SessionRunScenarios.h SessionRunCreatedTablesTest.cpp
+    LIBS tessaline_test_postgres
+    LABELS server
+    FIXTURES postgres)
+target_compile_definitions(session_run_created_tables_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(session_run_created_tables_tests tessaline)
