@@ -34,8 +34,15 @@ QString TMissingTableCreator::FromSourceTable(const QString &sourceSchema, const
     if (foreignKeys)
         command.SetForeignKeys(
             foreignKeys->KeysOf(sourceTable, destSchema, !command.Creator().CanAddForeignKeys()));
-    const QString created = command.CreateFromSource(SourceDBFactory()->GetDBType(), sourceSchema, destTable,
-                                                     destSchema, DestDBFactory()->GetDBType(), sourceTable);
+    QString created;
+    try {
+        created = command.CreateFromSource(SourceDBFactory()->GetDBType(), sourceSchema, destTable,
+                                           destSchema, DestDBFactory()->GetDBType(), sourceTable);
+    } catch (...) {
+        // The keys belong to this table only, which was not made.
+        command.SetForeignKeys({});
+        throw;
+    }
     m_finishPending = true;
     if (foreignKeys)
         foreignKeys->TableCreated(sourceTable, created, command.ForeignKeySQLs());
