@@ -1,6 +1,7 @@
 #include "schema/UTableCreator.h"
 
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
 #include "db/USqlExecutor.h"
@@ -253,17 +254,11 @@ void TTableCreator::CreateIndexes() {
 }
 
 void TTableCreator::RunEach(const QStringList &statements, const QString &what) {
-    QStringList failures;
-    for (const QString &sql : statements) {
-        try {
-            Executor().Execute(sql);
-        } catch (const std::exception &e) {
-            failures << what + GetQualifiedTableName() + QStringLiteral(": ") + sql + CrLf +
-                            ExceptionMessage(e);
-        }
-    }
-    if (!failures.isEmpty())
-        throw Exception(failures.join(CrLf));
+    TFailures failures;
+    for (const QString &sql : statements)
+        failures.Run([&] { Executor().Execute(sql); },
+                     what + GetQualifiedTableName() + QStringLiteral(": ") + sql);
+    failures.ThrowIfAny();
 }
 
 void TTableCreator::MoveIdentityCounters() {

@@ -1,6 +1,7 @@
 #include "session/UMissingTableCreator.h"
 
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "db/UDBObjectFactory.h"
 #include "schema/UCreateDestTableCommand.h"
 #include "schema/UTableCreator.h"
@@ -66,8 +67,11 @@ void TMissingTableCreator::FinishCreatedTable() {
     if (!m_created || !m_finishPending || !m_command)
         return;
     m_finishPending = false;
-    m_command->MoveIdentityCounters();
-    m_command->CreateIndexes();
+    // A counter that cannot move keeps no index from being built; both failures are told.
+    TFailures failures;
+    failures.Run([this] { m_command->MoveIdentityCounters(); });
+    failures.Run([this] { m_command->CreateIndexes(); });
+    failures.ThrowIfAny();
 }
 
 } // namespace tessaline

@@ -33,7 +33,8 @@ public:
     //! The current item's table was created for it.
     bool Created() const { return m_created; }
     //! Runs the statements held back for the table created for the current item, once its rows are
-    //! loaded: the identity counters move past the loaded keys, then the indexes are built.
+    //! loaded: the identity counters move past the loaded keys, then the indexes are built. Throws
+    //! Exception with every statement that failed.
     void FinishCreatedTable();
 
 private:

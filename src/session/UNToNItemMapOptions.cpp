@@ -2,6 +2,7 @@
 
 #include "base/UConfigIni.h"
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "db/UDBDictionary.h"
@@ -183,22 +184,12 @@ void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TS
 
 void TTableItemMapDestColumnOptions::FinishCreatedTable(const QString &sourceTable) {
     const bool created = m_tables.Created();
-    QStringList failures;
-    try {
-        m_tables.FinishCreatedTable();
-    } catch (const std::exception &e) {
-        failures << ExceptionMessage(e);
-    }
+    TFailures failures;
+    failures.Run([this] { m_tables.FinishCreatedTable(); });
     // A failed index or counter leaves the rows as they are: the keys over them are still made.
-    if (created) {
-        try {
-            m_foreignKeys.TableLoaded(sourceTable);
-        } catch (const std::exception &e) {
-            failures << ExceptionMessage(e);
-        }
-    }
-    if (!failures.isEmpty())
-        throw Exception(failures.join(QStringLiteral("\r\n")));
+    if (created)
+        failures.Run([&] { m_foreignKeys.TableLoaded(sourceTable); });
+    failures.ThrowIfAny();
 }
 
 void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString &section) const {

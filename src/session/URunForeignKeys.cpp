@@ -1,6 +1,7 @@
 #include "session/URunForeignKeys.h"
 
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
 #include "log/ULog.h"
@@ -9,8 +10,6 @@
 namespace tessaline {
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 // A line for the user: on the program's log and on the command-line run's log.
 void Warn(const QString &line) {
@@ -89,24 +88,19 @@ void TRunForeignKeys::TableLoaded(const QString &sourceTable) {
     if (!m_created.contains(source))
         return;
     m_loaded.insert(source);
-    QStringList failures;
+    TFailures failures;
     for (qsizetype i = 0; i < m_waiting.size();) {
         const TWaitingKey &key = m_waiting.at(i);
         if (!m_loaded.contains(key.sourceTable) || !m_loaded.contains(key.referencedSource)) {
             ++i;
             continue;
         }
-        try {
-            DestDBFactory()->GetSqlExecutor()->Execute(key.statement);
-        } catch (const std::exception &e) {
-            failures << QStringLiteral("Can not create foreign key ") + key.name +
-                            QStringLiteral(" of table ") + key.destTable + QStringLiteral(": ") +
-                            key.statement + CrLf + ExceptionMessage(e);
-        }
+        failures.Run([&] { DestDBFactory()->GetSqlExecutor()->Execute(key.statement); },
+                     QStringLiteral("Can not create foreign key ") + key.name + QStringLiteral(" of table ") +
+                         key.destTable + QStringLiteral(": ") + key.statement);
         m_waiting.removeAt(i);
     }
-    if (!failures.isEmpty())
-        throw Exception(failures.join(CrLf));
+    failures.ThrowIfAny();
 }
 
 QStringList TRunForeignKeys::Finish() {
