@@ -41,4 +41,9 @@ bool GetValidateSetting() {
         .ReadBool(QStringLiteral("Convert"), QStringLiteral("Validate"), false);
 }
 
+bool GetForeignKeysSetting() {
+    return TMyIniFile(GetConfigIniFileName())
+        .ReadBool(QStringLiteral("TableCreate"), QStringLiteral("ForeignKeys"), true);
+}
+
 } // namespace tessaline

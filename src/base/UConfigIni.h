@@ -25,4 +25,8 @@ QString GetDefaultFieldType();
 //! say; false unless set.
 bool GetValidateSetting();
 
+//! "TableCreate"/"ForeignKeys": whether a many-table run gives the tables it creates the foreign keys
+//! between them when their session does not say; true unless set.
+bool GetForeignKeysSetting();
+
 } // namespace tessaline

@@ -18,6 +18,19 @@ class TDBHelper;
 class TUniConnection;
 class TUniDataSet;
 
+//! A foreign key of a table: its columns and the columns of the table they reference, pair by pair
+//! in key order.
+struct TForeignKey {
+    QString Name;
+    QStringList Columns;
+    //! As the catalog names it; empty where a kind's keys never leave the table's own schema.
+    QString ReferencedSchema;
+    QString ReferencedTable;
+    QStringList ReferencedColumns;
+
+    bool operator==(const TForeignKey &other) const = default;
+};
+
 //! The description of one table: its columns in order with their column-type texts, nullability and
 //! defaults, the primary key, identity columns and indexes. The name=value lists compare names
 //! without regard to case; Boolean entries are written -1 and 0 and read as TextToBool reads them.
@@ -37,6 +50,13 @@ public:
     TNameValueList Identities{TNameCase::Insensitive};
     //! column -> the default expression as the catalog gives it, empty when none
     TNameValueList DefaultValues{TNameCase::Insensitive};
+    //! True when DefaultValues hold the destination's own default expressions, ready for CREATE TABLE
+    //! (a description mapped from a source table); false when they are plain values, which the table
+    //! creator writes as its kind's literals.
+    bool DefaultExpressions = false;
+    //! The foreign keys the table creator gives the table; their referenced tables are tables of the
+    //! destination.
+    QList<TForeignKey> ForeignKeys;
     //! index -> its column names joined by ","
     TNameValueList IndexColumns{TNameCase::Insensitive};
     //! index -> "UNIQUE" or "NON_UNIQUE"; some readers also enter each column with "No", which
@@ -61,19 +81,6 @@ struct TFieldInfo {
     bool PrimaryKey = false;
     bool Identity = false;
     QString DefaultValue;
-};
-
-//! A foreign key of a table: its columns and the columns of the table they reference, pair by pair
-//! in key order.
-struct TForeignKey {
-    QString Name;
-    QStringList Columns;
-    //! As the catalog names it; empty where a kind's keys never leave the table's own schema.
-    QString ReferencedSchema;
-    QString ReferencedTable;
-    QStringList ReferencedColumns;
-
-    bool operator==(const TForeignKey &other) const = default;
 };
 
 //! The rows of a catalog statement or metadata request, every value as text (NULL as empty text).

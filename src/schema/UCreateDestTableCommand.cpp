@@ -8,6 +8,8 @@
 #include "schema/UTableCreator.h"
 #include "schema/UTableInfoMapper.h"
 
+#include <utility>
+
 namespace tessaline {
 
 TCreateDestTableCommand::TCreateDestTableCommand(TDBObjectFactory *destFactory)
@@ -33,6 +35,10 @@ QString TCreateDestTableCommand::CreateFromSource(TDBDictionary &sourceDictionar
     return Create(
         mapper.Map(sourceDictionary, sourceKind, sourceSchema, destTable, destSchema, destKind, sourceTable),
         false);
+}
+
+const QStringList &TCreateDestTableCommand::ForeignKeySQLs() const {
+    return m_creator->ForeignKeySQLs;
 }
 
 void TCreateDestTableCommand::CreateIndexes() {
@@ -85,6 +91,7 @@ QString TCreateDestTableCommand::CreateFromColumnTypes(const QString &schema, co
 QString TCreateDestTableCommand::Create(std::unique_ptr<TTableInfo> tableInfo, bool withIndexes) {
     // The creator keeps the description for the later CreateIndexes, so it lives as long as the command.
     m_tableInfo = std::move(tableInfo);
+    m_tableInfo->ForeignKeys = std::exchange(m_foreignKeys, {});
     m_creator->SetTableInfo(m_tableInfo.get());
     if (withIndexes)
         m_creator->CreateTableAndIndexes();

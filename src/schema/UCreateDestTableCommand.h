@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@ namespace tessaline {
 
 class TDBDictionary;
 class TDBObjectFactory;
+struct TForeignKey;
 class TTableCreator;
 class TTableInfo;
 
@@ -32,6 +34,12 @@ public:
     QString CreateFromSource(TDBDictionary &sourceDictionary, const QString &sourceKind,
                              const QString &sourceSchema, const QString &destTable, const QString &destSchema,
                              const QString &destKind, const QString &sourceTable);
+    //! The foreign keys (into destination tables) the next table made from a source gets: written
+    //! into its CREATE TABLE or held in ForeignKeySQLs, as the kind declares them.
+    void SetForeignKeys(const QList<TForeignKey> &keys) { m_foreignKeys = keys; }
+    //! The statements that add the foreign keys of the last table built, one per key of
+    //! SetForeignKeys; empty where they went into its CREATE TABLE.
+    const QStringList &ForeignKeySQLs() const;
     //! Runs the index statements of the last table built.
     void CreateIndexes();
     //! Moves the identity counters of the last table built past the keys it holds.
@@ -56,6 +64,7 @@ private:
     TDBObjectFactory *m_destFactory;
     std::unique_ptr<TTableCreator> m_creator;
     std::unique_ptr<TTableInfo> m_tableInfo;
+    QList<TForeignKey> m_foreignKeys;
 };
 
 } // namespace tessaline

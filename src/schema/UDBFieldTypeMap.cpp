@@ -101,9 +101,18 @@ QString TDBFieldTypeMap::ConvertType(const QString &typeText) const {
 
 QString TDBFieldTypeMap::NeutralName(const TTypeName &name, QString &suffix) const {
     const auto row = m_sourceTables->neutralNames.constFind(name.lookupName);
-    if (row == m_sourceTables->neutralNames.cend())
-        return m_sourceRules->UnknownNeutralName(name.lookupName, !suffix.trimmed().isEmpty());
-    return m_sourceRules->NeutralName(name.text, name.lookupName, suffix, row.value());
+    const QString neutral =
+        row == m_sourceTables->neutralNames.cend()
+            ? m_sourceRules->UnknownNeutralName(name.lookupName, !suffix.trimmed().isEmpty())
+            : m_sourceRules->NeutralName(name.text, name.lookupName, suffix, row.value());
+    // Texts stored without padding would come back padded from a fixed-length column.
+    if (!m_sourceRules->PadsFixedLengthText()) {
+        if (neutral == u"char")
+            return QStringLiteral("varchar");
+        if (neutral == u"nchar")
+            return QStringLiteral("nvarchar");
+    }
+    return neutral;
 }
 
 std::optional<QString> TDBFieldTypeMap::OverrideType(const TTypeName &name) const {

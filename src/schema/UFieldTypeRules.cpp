@@ -14,6 +14,16 @@ std::map<QString, std::unique_ptr<TKindTypeTables>> &KindTypeTables() {
     return tables;
 }
 
+QRegularExpression Pattern(const char *pattern, bool whole) {
+    if (pattern == nullptr || *pattern == 0)
+        return QRegularExpression();
+    const QString text = QString::fromUtf8(pattern);
+    QRegularExpression expression(whole ? QRegularExpression::anchoredPattern(text) : text,
+                                  QRegularExpression::CaseInsensitiveOption);
+    expression.optimize();
+    return expression;
+}
+
 QString KindKey(const QString &kind) {
     return GetClassPrefix(kind).toLower();
 }
@@ -42,6 +52,13 @@ void RegisterKindTypeTables(const QString &kind, const TKindTypeRows &rows) {
         tables->sizedTypeNames.insert(QLatin1String(name));
     for (const TFieldKindRow &row : rows.fieldKinds)
         tables->fieldKindTypes.insert(QLatin1String(row.fieldKind), QLatin1String(row.typeName));
+    for (const TDefaultSourceRow &row : rows.defaultSources)
+        tables->defaultSources.append({row.meaning, Pattern(row.typePattern, false),
+                                       Pattern(row.expressionPattern, true), QLatin1Char(row.quote)});
+    for (const TDefaultDestRow &row : rows.defaultDests)
+        tables->defaultDests.append({row.meaning, Pattern(row.typePattern, false),
+                                     Pattern(row.valuePattern, true),
+                                     row.expression ? QString::fromUtf8(row.expression) : QString()});
     slot = std::move(tables);
 }
 
@@ -72,11 +89,6 @@ QString TFieldTypeRules::NeutralName(const QString & /*text*/, const QString & /
 
 QString TFieldTypeRules::UnknownNeutralName(const QString & /*lookupName*/, bool /*hasSize*/) const {
     return QStringLiteral("other");
-}
-
-QString TFieldTypeRules::ForeignDefaultValue(const QString & /*type*/, const QString & /*catalog*/,
-                                             const QString &value) const {
-    return value;
 }
 
 QString TFieldTypeRules::FitTypeSize(const QString &typeText, bool /*withSize*/, int /*length*/) const {

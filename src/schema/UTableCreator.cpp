@@ -1,6 +1,7 @@
 #include "schema/UTableCreator.h"
 
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "base/UStrUtils.h"
 #include "db/UDBHelper.h"
 #include "db/USqlExecutor.h"
@@ -120,17 +121,10 @@ void TTableCreator::BuildStatements() {
         throw Exception(QStringLiteral("The table creator has no table description"));
     TTableInfo &info = *m_tableInfo;
 
-    // Only primary-key columns and columns of a single-column unique index are written not null.
-    info.NotNulls.Clear();
+    // A key column is not null whatever the description says of it.
     for (int i = 0; i < info.PrimaryKeys.Count(); ++i)
         if (TextToBool(info.PrimaryKeys.Value(i)))
             TTableInfo::SetTrue(info.NotNulls, info.PrimaryKeys.Name(i));
-    for (int i = 0; i < info.IndexColumns.Count(); ++i) {
-        const QString columns = info.IndexColumns.Value(i);
-        if (info.IndexKinds.Values(info.IndexColumns.Name(i)) == QLatin1String("UNIQUE") &&
-            !columns.contains(QLatin1Char(',')))
-            TTableInfo::SetTrue(info.NotNulls, columns);
-    }
 
     const QStringList names = StatementFieldNames();
     IdentitySQLs.clear();
@@ -149,7 +143,9 @@ void TTableCreator::BuildStatements() {
         const QString quoted = m_dbHelper->QuoteName(m_field.FieldName);
         sql += quoted + QLatin1Char(' ') + GetColumnTypeText(m_field.FieldType);
         if (!m_field.DefaultValue.isEmpty())
-            sql += GetDefaultClause();
+            sql += info.DefaultExpressions
+                       ? QStringLiteral(" DEFAULT ") + m_field.DefaultValue + QLatin1Char(' ')
+                       : GetDefaultClause();
         if (m_field.NotNull)
             sql += QStringLiteral(" not null ");
         if (m_field.Identity) {
@@ -174,12 +170,21 @@ void TTableCreator::BuildStatements() {
     } else {
         sql = DropTrailingChar(sql.trimmed(), QLatin1Char(','));
     }
-    CreateTableSQL = sql + CrLf + QLatin1Char(')') + GetTableOptions();
-
-    IndexSQLs.clear();
     QHash<QString, QString> statementNames; // lower-cased own name -> name in the statement
     for (qsizetype i = 0; i < names.size(); ++i)
         statementNames.insert(info.FieldNames[i].toLower(), names[i]);
+    ForeignKeySQLs.clear();
+    for (const TForeignKey &key : info.ForeignKeys) {
+        const QString clause = ForeignKeyClause(key, statementNames);
+        if (CanAddForeignKeys())
+            ForeignKeySQLs << QStringLiteral("alter table ") + GetQualifiedTableName() +
+                                  QStringLiteral(" add ") + clause;
+        else
+            sql += QLatin1Char(',') + CrLf + clause;
+    }
+    CreateTableSQL = sql + CrLf + QLatin1Char(')') + GetTableOptions();
+
+    IndexSQLs.clear();
     QStringList used;
     for (int i = 0; i < info.IndexColumns.Count(); ++i) {
         const QString index = info.IndexColumns.Name(i);
@@ -206,28 +211,64 @@ void TTableCreator::BuildStatements() {
     }
 }
 
+QString TTableCreator::ForeignKeyName(const TForeignKey &key) const {
+    return ApplyNameCase(key.Name.left(GetMaxFieldNameLength()));
+}
+
+QString TTableCreator::ForeignKeyClause(const TForeignKey &key,
+                                        const QHash<QString, QString> &statementNames) const {
+    QStringList columns;
+    for (const QString &column : key.Columns)
+        columns << statementNames.value(column.toLower(), column);
+    QStringList referenced;
+    for (const QString &column : key.ReferencedColumns)
+        referenced << column.left(GetMaxFieldNameLength());
+    // The names come from another database's catalog: quoted, they stay names.
+    return QStringLiteral("CONSTRAINT ") + m_dbHelper->QuoteName(ForeignKeyName(key)) +
+           QStringLiteral(" FOREIGN KEY (") + m_dbHelper->QuoteNameList(columns) +
+           QStringLiteral(") REFERENCES ") +
+           m_dbHelper->QualifiedName(key.ReferencedSchema, key.ReferencedTable) + QStringLiteral(" (") +
+           m_dbHelper->QuoteNameList(referenced) + QLatin1Char(')');
+}
+
+bool TTableCreator::ExecuteCreateTable() {
+    try {
+        return Executor().Execute(CreateTableSQL);
+    } catch (const std::exception &e) {
+        throw Exception::Wrap(QStringLiteral("Can not create table ") + GetQualifiedTableName() +
+                                  QStringLiteral(": ") + CreateTableSQL,
+                              e);
+    }
+}
+
 bool TTableCreator::CreateTable() {
     BuildStatements();
     BeforeExecute();
-    const bool result = Executor().Execute(CreateTableSQL);
+    const bool result = ExecuteCreateTable();
     AfterExecute();
     return result;
 }
 
 void TTableCreator::CreateIndexes() {
-    for (const QString &sql : IndexSQLs)
-        Executor().Execute(sql);
+    RunEach(IndexSQLs, QStringLiteral("Can not create index of table "));
+}
+
+void TTableCreator::RunEach(const QStringList &statements, const QString &what) {
+    TFailures failures;
+    for (const QString &sql : statements)
+        failures.Run([&] { Executor().Execute(sql); },
+                     what + GetQualifiedTableName() + QStringLiteral(": ") + sql);
+    failures.ThrowIfAny();
 }
 
 void TTableCreator::MoveIdentityCounters() {
-    for (const QString &sql : IdentitySQLs)
-        Executor().Execute(sql);
+    RunEach(IdentitySQLs, QStringLiteral("Can not move the identity counter of table "));
 }
 
 bool TTableCreator::CreateTableAndIndexes() {
     BuildStatements();
     BeforeExecute();
-    const bool result = Executor().Execute(CreateTableSQL);
+    const bool result = ExecuteCreateTable();
     if (result)
         CreateIndexes();
     AfterExecute();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,9 @@ public:
     QString CreateTableSQL;
     //! The last CREATE INDEX statements built.
     QStringList IndexSQLs;
+    //! The statements of the last build that add the description's foreign keys, one per key in
+    //! its order; empty where the kind writes them into CREATE TABLE (CanAddForeignKeys).
+    QStringList ForeignKeySQLs;
     //! The statements of the last build that move the counters of its identity columns past the keys
     //! loaded (MoveIdentityCounters).
     QStringList IdentitySQLs;
@@ -61,6 +65,9 @@ public:
     virtual bool SupportsDefaultValue() const { return true; }
     virtual bool SupportsNotNull() const { return true; }
     virtual bool SupportsIndexes() const { return true; }
+    //! False where a foreign key can only be declared with its table: the description's keys are
+    //! then written into CREATE TABLE instead of ForeignKeySQLs.
+    virtual bool CanAddForeignKeys() const { return true; }
 
     //! The description to build from (not owned); set before each build.
     void SetTableInfo(TTableInfo *tableInfo) { m_tableInfo = tableInfo; }
@@ -68,12 +75,16 @@ public:
     const TDBHelper &DBHelper() const { return *m_dbHelper; }
 
     //! Builds CreateTableSQL, IndexSQLs and IdentitySQLs from the description. The description's
-    //! NotNulls are replaced by the primary-key and single-column unique index markers.
+    //! NotNulls stay as they are, and every primary-key column is marked in them.
     void BuildStatements();
-    //! Builds and runs CREATE TABLE only; the index statements wait for CreateIndexes.
+    //! Builds and runs CREATE TABLE only; the index statements wait for CreateIndexes. A statement
+    //! that fails throws Exception naming the table, with the statement and the database's message.
     bool CreateTable();
-    //! Runs every statement of IndexSQLs.
+    //! Runs every statement of IndexSQLs, each even when one before it failed; then throws Exception
+    //! with each failed statement and the database's message.
     void CreateIndexes();
+    //! The name the key's constraint gets: its own, cut to the kind's limit.
+    QString ForeignKeyName(const TForeignKey &key) const;
     //! Runs every statement of IdentitySQLs: a load that writes the keys itself leaves the counters
     //! where they were, and the next row inserted without a key would get a key already taken.
     void MoveIdentityCounters();
@@ -107,6 +118,11 @@ private:
     QString Validate(const QString &name, int maxLength, const QString &word) const;
     QStringList StatementFieldNames() const;
     QString IndexName(const QString &name, const QStringList &used) const;
+    bool ExecuteCreateTable();
+    QString ForeignKeyClause(const TForeignKey &key, const QHash<QString, QString> &statementNames) const;
+    //! Runs every statement, each even when one before it failed; then throws Exception with each
+    //! failed statement (after what, the table and ": ") and the database's message.
+    void RunEach(const QStringList &statements, const QString &what);
     TSqlExecutor &Executor() const;
 
     QStringList m_removedChars;

@@ -13,25 +13,10 @@ namespace tessaline {
 
 namespace {
 
-// Catalog writes the default quoted; '' inside stands for one quote.
-QString Unquote(const QString &text) {
-    QString result;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\'')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
-                result += QLatin1Char('\'');
-                ++i;
-                continue;
-            }
-            break;
-        }
-        result += text[i];
-    }
-    return result;
-}
-
-bool IsNullText(const QString &text) {
-    return text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
+// A kind's name for a user: "PostgreSQL", "SQL Server".
+QString KindName(const QString &kind) {
+    const QString name = GetProviderName(kind);
+    return name.isEmpty() ? kind : name;
 }
 
 } // namespace
@@ -54,6 +39,11 @@ std::unique_ptr<TTableInfo> TTableInfoMapper::Map(TDBDictionary &sourceDictionar
                          sourceSchema + QLatin1Char('.') + sourceTable + QStringLiteral(" to ") + destKind +
                          QLatin1Char(' ') + destSchema + QLatin1Char('.') + destTable);
     std::unique_ptr<TTableInfo> tableInfo = sourceDictionary.GetTableInfo(sourceSchema, sourceTable);
+    // A catalog describes a table it does not have as one without columns, which no kind can create.
+    if (tableInfo->FieldNames.isEmpty())
+        throw Exception(QStringLiteral("Can not create table ") + destTable +
+                        QStringLiteral(": the source table ") + sourceTable +
+                        QStringLiteral(" has no columns"));
     MapTableInfo(*tableInfo, sourceKind, destSchema, destTable, destKind);
     return tableInfo;
 }
@@ -64,11 +54,12 @@ void TTableInfoMapper::MapTableInfo(TTableInfo &tableInfo, const QString &source
     SetKinds(sourceKind, destKind);
     tableInfo.SchemaName = destSchema;
     tableInfo.TableName = destTable;
-    ConvertDefaultValuesBySourceDBType(tableInfo);
+    const TNameValueList sourceTypes = tableInfo.FieldTypes;
     MapFieldTypes(tableInfo);
     AdjustFieldTypes(tableInfo);
-    ConvertDefaultValuesByDestDBType(tableInfo);
+    TranslateDefaultValues(tableInfo, sourceTypes);
     AdjustIndexes(tableInfo);
+    AdjustNotNulls(tableInfo);
 }
 
 void TTableInfoMapper::SetKinds(const QString &sourceKind, const QString &destKind) {
@@ -78,46 +69,7 @@ void TTableInfoMapper::SetKinds(const QString &sourceKind, const QString &destKi
     m_destPrefix = GetClassPrefix(destKind).toLower();
     m_fieldTypeMap.SetSourceDBType(sourceKind);
     m_fieldTypeMap.SetDestDBType(destKind);
-}
-
-QString TTableInfoMapper::SimplifyDefaultValue(const QString &value) {
-    QString r = value;
-    if (!r.contains(QLatin1String("()")) && r.contains(QLatin1Char('(')) && r.contains(QLatin1Char(')'))) {
-        const qsizetype open = r.indexOf(QLatin1Char('('));
-        const qsizetype close = r.indexOf(QLatin1Char(')'), open + 1);
-        if (close > open)
-            r = r.mid(open + 1, close - open - 1);
-    }
-    if (r.contains(QLatin1Char('(')))
-        r = r.mid(r.indexOf(QLatin1Char('(')) + 1);
-    if (r.contains(QLatin1String("::")))
-        r = r.contains(QLatin1String("seq")) ? QString() : r.left(r.indexOf(QLatin1String("::")));
-    if (r.contains(QLatin1String("N'")))
-        r = r.mid(r.indexOf(QLatin1Char('N')) + 1);
-    if (r.startsWith(QLatin1Char('\'')))
-        r = Unquote(r);
-    TLog::Global().Debug(QStringLiteral("TTableInfoMapper.SimplifyDefaultValue: ") + value +
-                         QStringLiteral(" => ") + r);
-    return r;
-}
-
-void TTableInfoMapper::ConvertDefaultValuesBySourceDBType(TTableInfo &tableInfo) const {
-    TNameValueList &defaults = tableInfo.DefaultValues;
-    for (int i = defaults.Count() - 1; i >= 0; --i) {
-        const QString name = defaults.Name(i);
-        if (name.isEmpty())
-            continue;
-        const QString catalog = defaults.Value(i);
-        QString value = SimplifyDefaultValue(catalog);
-        if (m_sourcePrefix != m_destPrefix) {
-            const QString type = tableInfo.FieldTypes.Values(name);
-            value = m_fieldTypeMap.SourceRules().ForeignDefaultValue(type, catalog, value);
-            if (value != catalog)
-                TLog::Global().Debug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesBySourceDBType: ") +
-                                     catalog + QStringLiteral(" => ") + value);
-        }
-        defaults.SetValue(name, value);
-    }
+    m_defaultValueMap.SetKinds(sourceKind, destKind);
 }
 
 void TTableInfoMapper::MapFieldTypes(TTableInfo &tableInfo) {
@@ -136,27 +88,50 @@ void TTableInfoMapper::AdjustFieldTypes(TTableInfo &tableInfo) const {
     }
 }
 
-void TTableInfoMapper::ConvertDefaultValuesByDestDBType(TTableInfo &tableInfo) const {
-    if (m_sourcePrefix == m_destPrefix)
-        return;
+void TTableInfoMapper::TranslateDefaultValues(TTableInfo &tableInfo,
+                                              const TNameValueList &sourceTypes) const {
     TNameValueList &defaults = tableInfo.DefaultValues;
     const bool keepsKeyDefault = m_fieldTypeMap.DestRules().KeepsPrimaryKeyDefault();
-    for (int i = defaults.Count() - 1; i >= 0; --i) {
+    for (int i = 0; i < defaults.Count(); ++i) {
         const QString name = defaults.Name(i);
-        if (name.isEmpty())
+        const QString catalog = defaults.Value(i).trimmed();
+        if (name.isEmpty() || catalog.isEmpty())
             continue;
-        const QString type = tableInfo.FieldTypes.Values(name);
-        const QString old = defaults.Value(i);
-        QString value = old;
-        if (!keepsKeyDefault && tableInfo.PrimaryKeys.Values(name).toLower() == QLatin1String("true"))
-            value.clear();
-        if (IsNullText(value))
-            value = type.contains(QLatin1String("int")) ? QStringLiteral("0") : QString();
-        if (value != old) {
-            TLog::Global().Debug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesByDestDBType: ") + old +
-                                 QStringLiteral(" => ") + value);
-            defaults.SetValue(name, value);
+        if (!keepsKeyDefault && TextToBool(tableInfo.PrimaryKeys.Values(name))) {
+            defaults.SetValue(name, QString());
+            continue;
         }
+        const QString destType = tableInfo.FieldTypes.Values(name);
+        const std::optional<QString> expression =
+            m_defaultValueMap.Translate(catalog, sourceTypes.Values(name), destType);
+        if (expression) {
+            TLog::Global().Debug(QStringLiteral("TTableInfoMapper.TranslateDefaultValues: ") + catalog +
+                                 QStringLiteral(" => ") + *expression);
+        } else {
+            const QString line = QStringLiteral("Table ") + tableInfo.TableName +
+                                 QStringLiteral(", column ") + name + QStringLiteral(": the default ") +
+                                 catalog + QStringLiteral(" is left out, no rule gives it a meaning in a ") +
+                                 KindName(m_destKind) + QLatin1Char(' ') + destType +
+                                 QStringLiteral(" column");
+            TLog::Global().Warn(line);
+            TLog::CmdLine().Warn(line);
+        }
+        defaults.SetValue(name, expression.value_or(QString()));
+    }
+    tableInfo.DefaultExpressions = true;
+}
+
+void TTableInfoMapper::AdjustNotNulls(TTableInfo &tableInfo) const {
+    if (m_fieldTypeMap.DestRules().KeepsNotNull())
+        return;
+    // Only the key columns and the columns of a single-column unique index stay NOT NULL.
+    TNameValueList &notNulls = tableInfo.NotNulls;
+    notNulls.Clear();
+    for (int i = 0; i < tableInfo.IndexColumns.Count(); ++i) {
+        const QString columns = tableInfo.IndexColumns.Value(i);
+        if (tableInfo.IndexKinds.Values(tableInfo.IndexColumns.Name(i)) == QLatin1String("UNIQUE") &&
+            !columns.contains(QLatin1Char(',')))
+            TTableInfo::SetTrue(notNulls, columns);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schema/UDBFieldTypeMap.h"
+#include "schema/UDefaultValueMap.h"
 
 #include <memory>
 
@@ -12,12 +13,14 @@ class TDBDictionary;
 class TTableInfo;
 
 //! Turns the description of a source table into the description of the destination table the table
-//! creator builds: renamed, defaults simplified and converted, column types mapped, and the indexes
-//! the destination cannot take removed. Created for one Map call. Main thread only.
+//! creator builds: renamed, column types mapped, defaults translated into the destination's
+//! expressions, NOT NULL kept where the destination keeps it, and the indexes the destination cannot
+//! take removed. Created for one Map call. Main thread only.
 class TTableInfoMapper {
 public:
     //! The source description read through the process-wide source side's dictionary and mapped; the
-    //! dictionary's errors reach the caller unchanged.
+    //! dictionary's errors reach the caller unchanged, and a source table without columns (one the
+    //! source does not have) throws Exception.
     std::unique_ptr<TTableInfo> Map(const QString &sourceKind, const QString &sourceSchema,
                                     const QString &destTable, const QString &destSchema,
                                     const QString &destKind, const QString &sourceTable);
@@ -33,16 +36,19 @@ public:
     //! Keeps the kinds and their lower-cased class prefixes for the steps.
     void SetKinds(const QString &sourceKind, const QString &destKind);
 
-    void ConvertDefaultValuesBySourceDBType(TTableInfo &tableInfo) const;
     void MapFieldTypes(TTableInfo &tableInfo);
     void AdjustFieldTypes(TTableInfo &tableInfo) const;
-    void ConvertDefaultValuesByDestDBType(TTableInfo &tableInfo) const;
+    //! Replaces each catalog default by the destination's expression of its meaning, the column's
+    //! source type read from sourceTypes (column -> type) and its destination type from the
+    //! description. A default without translation is left out with a warning naming the table, the
+    //! column and the expression: a guess could give the column another meaning, or make the
+    //! destination refuse the whole table.
+    void TranslateDefaultValues(TTableInfo &tableInfo, const TNameValueList &sourceTypes) const;
+    //! Drops the source's NOT NULL of columns outside the key where the destination does not keep it.
+    void AdjustNotNulls(TTableInfo &tableInfo) const;
     //! Removes the indexes the destination cannot take and makes identity columns primary-key
     //! columns; throws Exception when an identity text is no Boolean.
     void AdjustIndexes(TTableInfo &tableInfo) const;
-
-    //! A catalog default expression as a plain value: ((0)) -> 0, (N'abc') -> abc.
-    static QString SimplifyDefaultValue(const QString &value);
 
 private:
     QString m_sourceKind;
@@ -50,6 +56,7 @@ private:
     QString m_sourcePrefix; // "mssql"
     QString m_destPrefix;   // "oracle"
     TDBFieldTypeMap m_fieldTypeMap;
+    TDefaultValueMap m_defaultValueMap;
 };
 
 } // namespace tessaline

@@ -10,6 +10,7 @@ target_sources(tessaline_core PRIVATE
     UItemMapOptions.cpp UItemMapOptions.h
     ULoadOrder.cpp ULoadOrder.h
     UMissingTableCreator.cpp UMissingTableCreator.h
+    URunForeignKeys.cpp URunForeignKeys.h
     UNItemSetOptions.cpp UNItemSetOptions.h
     UNToNItemMapOptions.cpp UNToNItemMapOptions.h
     USetOptions.cpp USetOptions.h

@@ -156,11 +156,17 @@ void TConvertSessionExecutor::ConvertAll() {
             m_converter->Status().SetConvertedRows(0);
             m_converter->Status().SetErrorCount(0);
         }
+        // The statements held back until the rows were loaded (indexes, keys) belong to the item: one
+        // that fails leaves the item partly converted.
+        bool finished = true;
         try {
             m_convertSession->AfterConvertOne(i);
         } catch (const std::exception &e) {
-            TLog::Global().Debug(QString::asprintf("ConvertSession.AfterConvertOne(%d): ", i) +
-                                 ExceptionMessage(e));
+            finished = false;
+            const QString message = ExceptionMessage(e);
+            if (Outputer())
+                Outputer()->Output(message, TLogLevel::Error);
+            TLog::Global().Error(QString::asprintf("In ConvertSession.AfterConvertOne(%d), ", i) + message);
         }
         const TConvertStatus &status = m_converter->Status();
         m_totalRecords += status.ConvertedRows();
@@ -168,7 +174,7 @@ void TConvertSessionExecutor::ConvertAll() {
         if (m_convertSession->CanConvertData() && !ReportRowCounts()) {
             itemStatus = Failed;
             failedItems.append(itemName);
-        } else if (m_converter->IsStopped() || status.ErrorCount() > 0) {
+        } else if (!finished || m_converter->IsStopped() || status.ErrorCount() > 0) {
             itemStatus = Partly;
             failedItems.append(itemName);
         } else {

@@ -1,10 +1,12 @@
 #include "session/UMissingTableCreator.h"
 
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "db/UDBObjectFactory.h"
 #include "schema/UCreateDestTableCommand.h"
 #include "schema/UTableCreator.h"
 #include "session/UDBSubOptions.h"
+#include "session/URunForeignKeys.h"
 
 namespace tessaline {
 
@@ -24,14 +26,27 @@ TCreateDestTableCommand &TMissingTableCreator::StartItem() {
 }
 
 QString TMissingTableCreator::FromSourceTable(const QString &sourceSchema, const QString &sourceTable,
-                                              const QString &destSchema, const QString &destTable) {
+                                              const QString &destSchema, const QString &destTable,
+                                              TRunForeignKeys *foreignKeys) {
     TCreateDestTableCommand &command = StartItem();
     if (command.TableExists(destSchema, destTable))
         return destTable;
     m_created = true;
-    const QString created = command.CreateFromSource(SourceDBFactory()->GetDBType(), sourceSchema, destTable,
-                                                     destSchema, DestDBFactory()->GetDBType(), sourceTable);
+    if (foreignKeys)
+        command.SetForeignKeys(
+            foreignKeys->KeysOf(sourceTable, destSchema, !command.Creator().CanAddForeignKeys()));
+    QString created;
+    try {
+        created = command.CreateFromSource(SourceDBFactory()->GetDBType(), sourceSchema, destTable,
+                                           destSchema, DestDBFactory()->GetDBType(), sourceTable);
+    } catch (...) {
+        // The keys belong to this table only, which was not made.
+        command.SetForeignKeys({});
+        throw;
+    }
     m_finishPending = true;
+    if (foreignKeys)
+        foreignKeys->TableCreated(sourceTable, created, command.ForeignKeySQLs());
     return created;
 }
 
@@ -52,8 +67,11 @@ void TMissingTableCreator::FinishCreatedTable() {
     if (!m_created || !m_finishPending || !m_command)
         return;
     m_finishPending = false;
-    m_command->MoveIdentityCounters();
-    m_command->CreateIndexes();
+    // A counter that cannot move keeps no index from being built; both failures are told.
+    TFailures failures;
+    failures.Run([this] { m_command->MoveIdentityCounters(); });
+    failures.Run([this] { m_command->CreateIndexes(); });
+    failures.ThrowIfAny();
 }
 
 } // namespace tessaline

@@ -1,6 +1,8 @@
 #include "session/UNToNItemMapOptions.h"
 
+#include "base/UConfigIni.h"
 #include "base/UException.h"
+#include "base/UFailures.h"
 #include "base/UMyIniFile.h"
 #include "base/UStrUtils.h"
 #include "db/UDBDictionary.h"
@@ -10,6 +12,7 @@
 #include "engine/UTableStruct.h"
 #include "log/ULog.h"
 #include "session/UConvertSessionObjectFactory.h"
+#include "session/UDBSubOptions.h"
 #include "session/ULoadOrder.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UTableDestOptions.h"
@@ -114,6 +117,7 @@ bool TTableItemMapSourceColumnOptions::SameAs(const TDataConvertModel &other) co
 // ---- TTableItemMapDestColumnOptions
 
 const QString TTableItemMapDestColumnOptions::TableMapsKey = QStringLiteral("TableMaps");
+const QString TTableItemMapDestColumnOptions::ForeignKeysKey = QStringLiteral("ForeignKeys");
 
 TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions() = default;
 
@@ -127,7 +131,7 @@ QString TTableItemMapDestColumnOptions::CreateDestTableIfMissing(const QString &
                                                                  const QString &sourceTable,
                                                                  const QString &destSchema,
                                                                  const QString &destTable) {
-    return m_tables.FromSourceTable(sourceSchema, sourceTable, destSchema, destTable);
+    return m_tables.FromSourceTable(sourceSchema, sourceTable, destSchema, destTable, &m_foreignKeys);
 }
 
 void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TSourceOptions &source,
@@ -178,8 +182,14 @@ void TTableItemMapDestColumnOptions::ApplyColumns(const QString &sourceTable, TS
     source.SetSelectedColumnNames(names);
 }
 
-void TTableItemMapDestColumnOptions::FinishCreatedTable() {
-    m_tables.FinishCreatedTable();
+void TTableItemMapDestColumnOptions::FinishCreatedTable(const QString &sourceTable) {
+    const bool created = m_tables.Created();
+    TFailures failures;
+    failures.Run([this] { m_tables.FinishCreatedTable(); });
+    // A failed index or counter leaves the rows as they are: the keys over them are still made.
+    if (created)
+        failures.Run([&] { m_foreignKeys.TableLoaded(sourceTable); });
+    failures.ThrowIfAny();
 }
 
 void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString &section) const {
@@ -194,6 +204,7 @@ void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString 
     for (int i = 0; i < m_fieldsMaps.Count(); ++i)
         fields.append(m_fieldsMaps.Line(i));
     file.WriteString(section, FieldsMapsKey, JoinCommaText(fields));
+    file.WriteBool(section, ForeignKeysKey, m_foreignKeysOn);
 }
 
 void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
@@ -206,6 +217,9 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
                 Items().append({true, fields.at(1), fields.value(2)});
         }
     }
+    m_foreignKeysOn = file.ReadString(section, ForeignKeysKey, QString()).trimmed().isEmpty()
+                          ? GetForeignKeysSetting()
+                          : file.ReadCheckedBool(section, ForeignKeysKey, true);
     m_fieldsMaps.Clear();
     const QString text = WithFieldSeparators(file.ReadString(section, FieldsMapsKey, QString()));
     for (const QString &line : SplitCommaText(text)) {
@@ -215,12 +229,12 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
 }
 
 TFileKeys TTableItemMapDestColumnOptions::FileKeys() const {
-    return {{TableMapsKey, FieldsMapsKey}, {}};
+    return {{TableMapsKey, FieldsMapsKey, ForeignKeysKey}, {}};
 }
 
 bool TTableItemMapDestColumnOptions::SameAs(const TDataConvertModel &other) const {
     const auto *o = SameClassAs<TTableItemMapDestColumnOptions>(*this, other);
-    return o && m_fieldsMaps.Text() == o->m_fieldsMaps.Text();
+    return o && m_fieldsMaps.Text() == o->m_fieldsMaps.Text() && m_foreignKeysOn == o->m_foreignKeysOn;
 }
 
 // ---- TNToNItemMapOptions
@@ -291,12 +305,10 @@ void TNToNItemMapOptions::SelectItem(int index) {
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
     QString destName = DestNameOf(item);
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
-    try {
-        destName = columns.CreateDestTableIfMissing(sourceSet->ChosenSchema(), sourceName, destSet->Schema(),
-                                                    destName);
-    } catch (const Exception &e) {
-        TLog::Global().Error(e.Message());
-    }
+    // A table that cannot be made fails its item here, with the statement and the database's message,
+    // before anything tries to write to it.
+    destName =
+        columns.CreateDestTableIfMissing(sourceSet->ChosenSchema(), sourceName, destSet->Schema(), destName);
     destSet->SelectItem(destName);
     // Replace is emptying, then appending: the emptying was done before the first item.
     if (m_emptied.value(selected))
@@ -304,8 +316,8 @@ void TNToNItemMapOptions::SelectItem(int index) {
     columns.ApplyColumns(sourceName, sourceSet->SourceOptions(), destSet->TableDest());
 }
 
-void TNToNItemMapOptions::AfterConvertOne(int) {
-    TableDestColumns().FinishCreatedTable();
+void TNToNItemMapOptions::AfterConvertOne(int index) {
+    TableDestColumns().FinishCreatedTable(m_items.at(GetOriginIndex(SelectedAt(index))).SourceName);
 }
 
 QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
@@ -330,7 +342,9 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
         exists.append(found != existing.cend());
         names.append(exists.last() ? *found : name);
     }
-    const TLoadOrder order = LoadOrder(count, KeyDependencies(dictionary, schema, names, exists));
+    QList<TLoadDependency> dependencies = KeyDependencies(dictionary, schema, names, exists);
+    StartForeignKeys(names, exists, dependencies);
+    const TLoadOrder order = LoadOrder(count, dependencies);
     const auto namesOf = [&names](const QList<int> &items) {
         QStringList list;
         for (const int item : items)
@@ -365,9 +379,51 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
     return notes;
 }
 
+void TNToNItemMapOptions::StartForeignKeys(const QStringList &names, const QList<bool> &exists,
+                                           QList<TLoadDependency> &dependencies) {
+    TTableItemMapDestColumnOptions &columns = TableDestColumns();
+    QHash<QString, QString> destNames;
+    QHash<QString, QList<TForeignKey>> sourceKeys;
+    const auto *sourceSet = dynamic_cast<const TNItemSourceSetOptions *>(SourceSet());
+    TDBObjectFactory *source = SourceDBFactory();
+    if (!columns.ForeignKeys() || !sourceSet || !source) {
+        columns.RunForeignKeys().Start(false, destNames, sourceKeys);
+        return;
+    }
+    // The keys of the tables the run creates come from their source tables.
+    const QString sourceSchema = sourceSet->ChosenSchema();
+    QList<int> created;
+    for (int i = 0; i < names.size(); ++i) {
+        if (exists.at(i))
+            continue;
+        const QString sourceName = m_items.at(GetOriginIndex(i)).SourceName;
+        created.append(i);
+        destNames.insert(sourceName, names.at(i));
+        QList<TForeignKey> keys = source->GetDictionary()->GetForeignKeys(sourceSchema, sourceName);
+        keys.removeIf([&](const TForeignKey &key) {
+            return !sourceSchema.isEmpty() && !key.ReferencedSchema.isEmpty() &&
+                   key.ReferencedSchema.compare(sourceSchema, Qt::CaseInsensitive) != 0;
+        });
+        sourceKeys.insert(sourceName, keys);
+    }
+    // A referenced table loads first: where a key goes into CREATE TABLE, the rows that reference
+    // another table's rows can only arrive after them.
+    for (const int i : created) {
+        for (const TForeignKey &key : sourceKeys.value(m_items.at(GetOriginIndex(i)).SourceName)) {
+            for (const int j : created) {
+                if (j != i && m_items.at(GetOriginIndex(j))
+                                      .SourceName.compare(key.ReferencedTable, Qt::CaseInsensitive) == 0)
+                    dependencies.append({j, i});
+            }
+        }
+    }
+    columns.RunForeignKeys().Start(true, destNames, sourceKeys);
+}
+
 void TNToNItemMapOptions::AfterConvertAll() {
     m_runOrder.clear();
     m_emptied.clear();
+    TableDestColumns().RunForeignKeys().Finish();
 }
 
 void TNToNItemMapOptions::SaveToFile(TMyIniFile &file, const QString &section) const {

@@ -3,6 +3,7 @@
 #include "base/UNameValueList.h"
 #include "session/UItemMapOptions.h"
 #include "session/UMissingTableCreator.h"
+#include "session/URunForeignKeys.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 namespace tessaline {
 
 class TConvertSessionObjectFactory;
+struct TLoadDependency;
 class TSourceOptions;
 class TTableDestOptions;
 
@@ -76,12 +78,15 @@ public:
 };
 
 //! Destination tables of a many-to-many session: the pairs ("TableMaps"), the fields map of every
-//! source table ("FieldsMaps"), and the creation of destination tables that do not exist yet, whose
-//! index and identity counter statements wait until the table's rows are loaded.
+//! source table ("FieldsMaps"), whether created tables get the foreign keys between them
+//! ("ForeignKeys"), and the creation of destination tables that do not exist yet, whose index,
+//! identity counter and foreign key statements wait until the table's rows are loaded.
 class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions {
 public:
     //! The key of the pairs.
     static const QString TableMapsKey;
+    //! The key of the foreign keys switch.
+    static const QString ForeignKeysKey;
 
     TTableItemMapDestColumnOptions();
     ~TTableItemMapDestColumnOptions() override;
@@ -91,6 +96,12 @@ public:
     void SetFieldsMap(const QString &sourceTable, const QString &fieldsMap);
     //! The current item's destination table was created for it.
     bool Created() const { return m_tables.Created(); }
+    //! Whether tables the run creates get the foreign keys between them (config.ini [TableCreate]
+    //! "ForeignKeys" when the session does not say).
+    bool ForeignKeys() const { return m_foreignKeysOn; }
+    void SetForeignKeys(bool on) { m_foreignKeysOn = on; }
+    //! The run's foreign keys among the tables it creates.
+    TRunForeignKeys &RunForeignKeys() { return m_foreignKeys; }
 
     //! Creates the destination table in the schema when it is not there yet, from the source table;
     //! returns the destination table's name as the target database spells it.
@@ -98,9 +109,11 @@ public:
                                      const QString &destSchema, const QString &destTable);
     //! Pairs the columns of source and destination for the item of the source table.
     void ApplyColumns(const QString &sourceTable, TSourceOptions &source, TTableDestOptions &dest);
-    //! Runs the statements held back for the table created for the current item, once its rows are
-    //! loaded: the identity counters move past the loaded keys, then the indexes are built.
-    void FinishCreatedTable();
+    //! Runs the statements held back for the table created for the current item (of the source
+    //! table), once its rows are loaded: the identity counters move past the loaded keys, the indexes
+    //! are built, then the foreign keys whose tables are both loaded. Throws Exception with every
+    //! statement that failed.
+    void FinishCreatedTable(const QString &sourceTable);
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
@@ -110,6 +123,8 @@ public:
 private:
     TNameValueList m_fieldsMaps{TNameCase::Insensitive};
     TMissingTableCreator m_tables;
+    bool m_foreignKeysOn = true;
+    TRunForeignKeys m_foreignKeys;
 };
 
 //! Many source tables into as many destination tables: the list of pairs, of which the selected
@@ -157,6 +172,10 @@ private:
     TTableItemMapDestColumnOptions &TableDestColumns() const;
     //! The selected item at place index of the run's order.
     int SelectedAt(int index) const;
+    //! Starts the run's foreign keys among the tables it creates (names and exists by selected
+    //! item), and adds to the dependencies of the load order those between such tables.
+    void StartForeignKeys(const QStringList &names, const QList<bool> &exists,
+                          QList<TLoadDependency> &dependencies);
 
     QList<TItemMapItem> m_items;
     //! Selected item of each place of the run's order; empty outside a run.

@@ -183,7 +183,8 @@ TEST_F(SessionRun, FailuresStayInsideTheirItem) {
                            QStringLiteral("[error]\tghost -> ghost: Convert Failed"),
                            QStringLiteral("[error]\tghost -> ghost: ConvertSessionExecutor.Convert "
                                           "ConvertSession.ConfigOne(1) Exception"),
-                           QStringLiteral("[error]\tghost -> ghost: no such table: ghost (1)"),
+                           QStringLiteral("[error]\tghost -> ghost: Can not create table ghost: the source "
+                                          "table ghost has no columns"),
                            QStringLiteral("Total Convert Records: 5"), QStringLiteral("End Convert")}) +
                   ItemsSummary(3, 2, {QStringLiteral("ghost -> ghost")}))
         << lines.join(u'\n').toStdString();

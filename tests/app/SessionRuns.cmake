@@ -26,3 +26,12 @@ tessaline_add_tests(oracle_scripts_run_tests
 target_include_directories(oracle_scripts_run_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/kinds/oracle)
 target_compile_definitions(oracle_scripts_run_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(oracle_scripts_run_tests tessaline)
+
+# Tables a tables-to-tables run creates, between SQLite files and the throw-away PostgreSQL server.
+tessaline_add_tests(session_run_created_tables_tests
+    SOURCES SessionRunSupport.h SessionRunScenarios.h SessionRunCreatedTablesTest.cpp
+    LIBS tessaline_test_postgres
+    LABELS server
+    FIXTURES postgres)
+target_compile_definitions(session_run_created_tables_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(session_run_created_tables_tests tessaline)

@@ -96,7 +96,10 @@ TEST_F(CreateDestTableCommand, PostgresTableToSqliteAndBack) {
                            "sqlite_autoindex_orders_1=id,line"}));
     EXPECT_EQ(created->IndexKinds.Values(QStringLiteral("ux_code_orders")), QStringLiteral("UNIQUE"));
     EXPECT_EQ(created->DefaultValues.Values(QStringLiteral("code")), QStringLiteral("'none'"));
-    EXPECT_EQ(created->DefaultValues.Values(QStringLiteral("created")), QStringLiteral("CURRENT_TIMESTAMP"));
+    // now() is the local time, which SQLite's clock gives only when asked for.
+    EXPECT_EQ(created->DefaultValues.Values(QStringLiteral("created")),
+              QStringLiteral("datetime('now', 'localtime')"));
+    EXPECT_EQ(created->DefaultValues.Values(QStringLiteral("done")), QStringLiteral("0"));
 
     TCreateDestTableCommand toPostgres(m_postgres.get());
     EXPECT_EQ(toPostgres.CreateFromSource(*m_sqlite->GetDictionary(), QStringLiteral("Sqlite"), QString(),
@@ -121,6 +124,7 @@ TEST_F(CreateDestTableCommand, PostgresTableToSqliteAndBack) {
     EXPECT_EQ(back->DefaultValues.Values(QStringLiteral("code")),
               QStringLiteral("'none'::character varying"));
     EXPECT_EQ(back->DefaultValues.Values(QStringLiteral("created")), QStringLiteral("CURRENT_TIMESTAMP"));
+    EXPECT_EQ(back->DefaultValues.Values(QStringLiteral("done")), QStringLiteral("false"));
 }
 
 TEST_F(CreateDestTableCommand, TableFromFieldTypesWithNormalisedNames) {

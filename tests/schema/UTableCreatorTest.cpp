@@ -4,6 +4,8 @@
 #include "base/UException.h"
 #include "db/UDBKindNames.h"
 #include "db/USqlExecutor.h"
+#include "db/access/UScriptSplitter.h"
+#include "db/access/UUniProvider.h"
 #include "schema/UTableInfoMapper.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ TEST_F(TableCreator, OrdersExampleOnOracle) {
         QStringLiteral("\"ID\" number not null ,"),
         QStringLiteral("\"NAME\" nvarchar2(50) DEFAULT 'x'  not null ,"),
         QStringLiteral("\"NOTE\" nclob,"),
-        QStringLiteral("\"CREATED\" date DEFAULT sysdate ,"),
+        QStringLiteral("\"CREATED\" date DEFAULT SYSDATE ,"),
         QStringLiteral("CONSTRAINT pk_ORDERS PRIMARY KEY(\"ID\")"),
         QStringLiteral(")"),
     };
@@ -93,6 +95,88 @@ TEST_F(TableCreator, OrdersExampleOnOracle) {
     EXPECT_EQ(executor.statements, QStringList() << creator->CreateTableSQL << creator->IndexSQLs);
     EXPECT_EQ(creator->GetFullSQL(),
               creator->CreateTableSQL + QStringLiteral("\r\n") + creator->IndexSQLs.first());
+}
+
+// dbo.ORDER_LINES as the SQL Server dictionary describes it, with its foreign key into ORDERS.
+TTableInfo OrderLines() {
+    TTableInfo info;
+    info.SchemaName = QStringLiteral("dbo");
+    info.TableName = QStringLiteral("ORDER_LINES");
+    info.FieldNames = {QStringLiteral("ID"),   QStringLiteral("ORDER_ID"), QStringLiteral("QTY"),
+                       QStringLiteral("NOTE"), QStringLiteral("CREATED"),  QStringLiteral("DONE")};
+    info.FieldTypes.SetText(
+        QStringLiteral("ID=int\nORDER_ID=int\nQTY=int\nNOTE=nvarchar(20)\nCREATED=datetime\nDONE=bit"));
+    info.NotNulls.SetText(QStringLiteral("ID=-1\nORDER_ID=-1\nQTY=-1\nNOTE=0\nCREATED=0\nDONE=0"));
+    info.DefaultValues.SetText(
+        QStringLiteral("ID=\nORDER_ID=\nQTY=((1))\nNOTE=(N'it''s')\nCREATED=(getdate())\nDONE=((0))"));
+    TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("ID"));
+    TTableInfo::SetTrue(info.Identities, QStringLiteral("ID"));
+    return info;
+}
+
+// The same table, defaults and key written for Oracle and for SQL Server. Oracle keeps NOT NULL on
+// the key only; the Oracle statements pass the script splitter as the statements they are.
+TEST_F(TableCreator, SqlServerTableWithDefaultsAndKeyAsOracleAndSqlServerTexts) {
+    const struct {
+        const char *kind, *schema;
+        QStringList createTable;
+        const char *foreignKey;
+    } cases[] = {
+        {"Oracle",
+         "S",
+         {QStringLiteral("create table \"S\".\"ORDER_LINES\" ("), QStringLiteral("\"ID\" number not null ,"),
+          QStringLiteral("\"ORDER_ID\" number,"), QStringLiteral("\"QTY\" number DEFAULT 1 ,"),
+          QStringLiteral("\"NOTE\" nvarchar2(20) DEFAULT 'it''s' ,"),
+          QStringLiteral("\"CREATED\" date DEFAULT SYSDATE ,"),
+          QStringLiteral("\"DONE\" number(1) DEFAULT 0 ,"),
+          QStringLiteral("CONSTRAINT pk_ORDER_LINES PRIMARY KEY(\"ID\")"), QStringLiteral(")")},
+         "alter table \"S\".\"ORDER_LINES\" add CONSTRAINT \"FK_LINES_ORDERS\" FOREIGN KEY (\"ORDER_ID\") "
+         "REFERENCES \"S\".\"ORDERS\" (\"ID\")"},
+        {"MsSql",
+         "dbo",
+         {QStringLiteral("create table [dbo].[ORDER_LINES] ("),
+          QStringLiteral("[ID] int not null  IDENTITY,"), QStringLiteral("[ORDER_ID] int not null ,"),
+          QStringLiteral("[QTY] int DEFAULT 1  not null ,"),
+          QStringLiteral("[NOTE] nvarchar(20) DEFAULT N'it''s' ,"),
+          QStringLiteral("[CREATED] datetime DEFAULT getdate() ,"), QStringLiteral("[DONE] bit DEFAULT 0 ,"),
+          QStringLiteral("CONSTRAINT pk_ORDER_LINES PRIMARY KEY([ID])"), QStringLiteral(")")},
+         "alter table [dbo].[ORDER_LINES] add CONSTRAINT [fk_lines_orders] FOREIGN KEY ([ORDER_ID]) "
+         "REFERENCES [dbo].[ORDERS] ([ID])"},
+    };
+    for (const auto &c : cases) {
+        const QString kind = QString::fromUtf8(c.kind);
+        const QString schema = QString::fromUtf8(c.schema);
+        TTableInfo info = OrderLines();
+        TTableInfoMapper mapper;
+        mapper.MapTableInfo(info, QStringLiteral("MsSql"), schema, info.TableName, kind);
+        info.ForeignKeys = {{QStringLiteral("fk_lines_orders"),
+                             {QStringLiteral("ORDER_ID")},
+                             schema,
+                             QStringLiteral("ORDERS"),
+                             {QStringLiteral("ID")}}};
+        auto creator = Creator(c.kind);
+        EXPECT_EQ(Build(*creator, info), c.createTable.join(QStringLiteral("\r\n"))) << c.kind;
+        EXPECT_EQ(creator->ForeignKeySQLs, QStringList{QString::fromUtf8(c.foreignKey)}) << c.kind;
+    }
+
+    TTableInfo info = OrderLines();
+    TTableInfoMapper mapper;
+    mapper.MapTableInfo(info, QStringLiteral("MsSql"), QStringLiteral("S"), info.TableName,
+                        QStringLiteral("Oracle"));
+    info.ForeignKeys = {{QStringLiteral("fk_lines_orders"),
+                         {QStringLiteral("ORDER_ID")},
+                         QStringLiteral("S"),
+                         QStringLiteral("ORDERS"),
+                         {QStringLiteral("ID")}}};
+    auto oracle = Creator("Oracle");
+    Build(*oracle, info);
+    const QStringList statements = QStringList{oracle->CreateTableSQL} + oracle->ForeignKeySQLs;
+    QStringList split;
+    for (const TScriptStatement &statement :
+         TScriptSplitter::Split(statements.join(QStringLiteral(";\r\n")) + QStringLiteral(";\r\n"),
+                                CreateUniProvider(QStringLiteral("Oracle"))->ScriptRules()))
+        split << statement.Text;
+    EXPECT_EQ(split, statements);
 }
 
 TEST_F(TableCreator, WithoutPrimaryKeyNoConstraintAndNoTrailingComma) {
@@ -108,23 +192,65 @@ TEST_F(TableCreator, WithoutPrimaryKeyNoConstraintAndNoTrailingComma) {
               QStringLiteral("create table [T] (\r\n[A] int primary key not null \r\n)"));
 }
 
-TEST_F(TableCreator, IdentityNotNullAndUniqueMarkers) {
+// NOT NULL is the description's (the mapper decides per kind which columns keep it); a key column
+// is not null whatever the description says.
+TEST_F(TableCreator, IdentityAndNotNullMarkers) {
     for (const char *kind : {"MsSql", "Oracle"}) {
         auto creator = Creator(kind);
         TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("ID=int"), QStringLiteral("U=int"),
                                                       QStringLiteral("V=int"), QStringLiteral("W=int")});
         TTableInfo::SetTrue(info.Identities, QStringLiteral("ID"));
-        TTableInfo::SetTrue(info.NotNulls, QStringLiteral("W")); // dropped: neither key nor unique
+        TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("V"));
+        TTableInfo::SetTrue(info.NotNulls, QStringLiteral("W"));
         info.AddIndexColumn(QStringLiteral("UX_U"), QStringLiteral("U"), true);
-        info.AddIndexColumn(QStringLiteral("UX_VW"), QStringLiteral("V"), true);
-        info.AddIndexColumn(QStringLiteral("UX_VW"), QStringLiteral("W"), true);
         const QStringList lines = Build(*creator, info).split(QStringLiteral("\r\n"));
         const bool msSql = QLatin1String(kind) == QLatin1String("MsSql");
         EXPECT_EQ(lines[1], msSql ? QStringLiteral("[ID] int IDENTITY,") : QStringLiteral("\"ID\" int,"))
             << kind;
-        EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" not null ,"))) << kind;
-        EXPECT_FALSE(lines[3].contains(QStringLiteral("not null"))) << kind;
-        EXPECT_FALSE(lines[4].contains(QStringLiteral("not null"))) << kind;
+        EXPECT_FALSE(lines[2].contains(QStringLiteral("not null"))) << kind;
+        EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" not null ,"))) << kind;
+        EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" not null ,"))) << kind;
+    }
+}
+
+// Foreign keys of the description: kinds that can add a key to a table hold them back as statements
+// (run once the rows are loaded); SQLite declares them in CREATE TABLE. Names from another catalog
+// stay names.
+TEST_F(TableCreator, ForeignKeys) {
+    const struct {
+        const char *kind;
+        const char *createTable;
+        const char *keyStatement;
+    } cases[] = {
+        {"MsSql", "create table [s].[lines] (\r\n[id] int,\r\n[order id] int\r\n)",
+         "alter table [s].[lines] add CONSTRAINT [fk_lines] FOREIGN KEY ([order id]) REFERENCES "
+         "[s].[orders] ([id])"},
+        {"Oracle", "create table \"s\".\"lines\" (\r\n\"id\" int,\r\n\"order id\" int\r\n)",
+         "alter table \"s\".\"lines\" add CONSTRAINT \"FK_LINES\" FOREIGN KEY (\"order id\") REFERENCES "
+         "\"s\".\"orders\" (\"id\")"},
+        {"Postgres", "create table \"s\".\"lines\" (\r\n\"id\" int,\r\n\"order id\" int\r\n)",
+         "alter table \"s\".\"lines\" add CONSTRAINT \"fk_lines\" FOREIGN KEY (\"order id\") REFERENCES "
+         "\"s\".\"orders\" (\"id\")"},
+        {"Sqlite",
+         "create table \"lines\" (\r\n\"id\" int,\r\n\"order id\" int,\r\nCONSTRAINT \"fk_lines\" "
+         "FOREIGN KEY (\"order id\") REFERENCES \"orders\" (\"id\")\r\n)",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        auto creator = Creator(c.kind);
+        const bool sqlite = c.keyStatement == nullptr;
+        TTableInfo info =
+            Table(QStringLiteral("lines"), {QStringLiteral("id=int"), QStringLiteral("order id=int")});
+        info.SchemaName = sqlite ? QString() : QStringLiteral("s");
+        info.ForeignKeys = {{QStringLiteral("fk_lines"),
+                             {QStringLiteral("order id")},
+                             info.SchemaName,
+                             QStringLiteral("orders"),
+                             {QStringLiteral("id")}}};
+        EXPECT_EQ(Build(*creator, info), QString::fromUtf8(c.createTable)) << c.kind;
+        EXPECT_EQ(creator->ForeignKeySQLs,
+                  sqlite ? QStringList() : QStringList{QString::fromUtf8(c.keyStatement)})
+            << c.kind;
     }
 }
 
@@ -274,11 +400,41 @@ TEST_F(TableCreator, FailingCreateTableSkipsIndexes) {
     executor.failOn = QStringLiteral("create table");
     creator->SetSqlExecutor(&executor);
     creator->SetTableInfo(&info);
-    EXPECT_THROW(creator->CreateTableAndIndexes(), Exception);
+    // The failure names the table and carries the statement and the database's message.
+    try {
+        creator->CreateTableAndIndexes();
+        ADD_FAILURE() << "CREATE TABLE did not fail";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Can not create table \"T\": ") + creator->CreateTableSQL +
+                      QStringLiteral("\r\nORA-00955: name is already used by an existing object"));
+    }
     EXPECT_TRUE(executor.statements.isEmpty());
     executor.failOn.clear();
     EXPECT_TRUE(creator->CreateTableAndIndexes());
     EXPECT_EQ(executor.statements.size(), 2);
+}
+
+// A failing index statement does not keep the next one from running; both failures are told.
+TEST_F(TableCreator, EveryIndexRunsAndEachFailureIsTold) {
+    auto creator = Creator("Postgres");
+    TTableInfo info = Table(QStringLiteral("T"), {QStringLiteral("A=int"), QStringLiteral("B=int")});
+    info.AddIndexColumn(QStringLiteral("IX_A"), QStringLiteral("A"), false);
+    info.AddIndexColumn(QStringLiteral("IX_B"), QStringLiteral("B"), false);
+    TRecordingExecutor executor;
+    creator->SetSqlExecutor(&executor);
+    creator->SetTableInfo(&info);
+    ASSERT_TRUE(creator->CreateTable());
+    executor.failOn = QStringLiteral("IX_A");
+    try {
+        creator->CreateIndexes();
+        ADD_FAILURE() << "the index did not fail";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Can not create index of table \"T\": ") + creator->IndexSQLs[0] +
+                      QStringLiteral("\r\nORA-00955: name is already used by an existing object"));
+    }
+    EXPECT_EQ(executor.statements.last(), creator->IndexSQLs[1]);
 }
 
 TEST_F(TableCreator, KindListsAndDefaultFieldTypeSetting) {

@@ -39,27 +39,6 @@ TTableInfo OrdersTable() {
 
 } // namespace
 
-TEST_F(TableInfoMapper, SimplifiesCatalogDefaults) {
-    const struct {
-        const char *catalog, *plain;
-    } cases[] = {
-        {"((0))", "0"},
-        {"((1.5))", "1.5"},
-        {"('abc')", "abc"},
-        {"(N'abc')", "abc"},
-        {"('')", ""},
-        {"('it''s')", "it's"},
-        {"(getdate())", "getdate())"},
-        {"nextval('orders_id_seq'::regclass)", ""},
-        {"'abc'::character varying", "abc"},
-        {"42", "42"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TTableInfoMapper::SimplifyDefaultValue(QString::fromUtf8(c.catalog)),
-                  QString::fromUtf8(c.plain))
-            << c.catalog;
-}
-
 TEST_F(TableInfoMapper, MapsSqlServerOrdersToOracle) {
     TTableInfo info = OrdersTable();
     TTableInfoMapper mapper;
@@ -71,8 +50,9 @@ TEST_F(TableInfoMapper, MapsSqlServerOrdersToOracle) {
     EXPECT_EQ(info.FieldTypes.Values(QStringLiteral("NAME")), QStringLiteral("nvarchar2(50)"));
     EXPECT_EQ(info.FieldTypes.Values(QStringLiteral("NOTE")), QStringLiteral("nclob"));
     EXPECT_EQ(info.FieldTypes.Values(QStringLiteral("CREATED")), QStringLiteral("date"));
-    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NAME")), QStringLiteral("x"));
-    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("CREATED")), QStringLiteral("getdate())"));
+    EXPECT_TRUE(info.DefaultExpressions);
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NAME")), QStringLiteral("'x'"));
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("CREATED")), QStringLiteral("SYSDATE"));
     EXPECT_EQ(info.IndexKinds.Values(QStringLiteral("IX_NAME")), QStringLiteral("UNIQUE"));
     EXPECT_EQ(info.IndexColumns.Values(QStringLiteral("IX_NAME")), QStringLiteral("NAME"));
 }
@@ -105,52 +85,76 @@ TEST_F(TableInfoMapper, RemovesIndexesTheDestinationCannotTake) {
 TEST_F(TableInfoMapper, NullDefaultsAndIdentityColumnsByDestination) {
     TTableInfo info = OrdersTable();
     info.PrimaryKeys.Clear();
-    info.DefaultValues.SetValue(QStringLiteral("ID"), QStringLiteral("NULL"));
+    info.DefaultValues.SetValue(QStringLiteral("ID"), QStringLiteral("(NULL)"));
     info.DefaultValues.SetValue(QStringLiteral("NAME"), QStringLiteral("null"));
     TTableInfoMapper mapper;
     mapper.MapTableInfo(info, QStringLiteral("MsSql"), QString(), QStringLiteral("T"),
                         QStringLiteral("Postgres"));
-    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("ID")), QStringLiteral("0")); // integer
+    // NULL is no default at all, whatever the column's type.
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("ID")), QString());
     EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NAME")), QString());
     // The identity column joins the primary key though the source had none.
     EXPECT_EQ(info.PrimaryKeys.Values(QStringLiteral("ID")), QStringLiteral("-1"));
-
-    TTableInfo oracle = OrdersTable();
-    oracle.DefaultValues.SetValue(QStringLiteral("ID"), QStringLiteral("Null"));
-    mapper.MapTableInfo(oracle, QStringLiteral("MsSql"), QString(), QStringLiteral("T"),
-                        QStringLiteral("Oracle"));
-    EXPECT_EQ(oracle.DefaultValues.Values(QStringLiteral("ID")), QString()); // number
 }
 
-TEST_F(TableInfoMapper, SameKindOnlySimplifiesDefaults) {
+// Within one kind the defaults go through the same tables, so that an expression of the source's
+// own (a sequence, a function of its database) cannot cost the table.
+TEST_F(TableInfoMapper, SameKindTranslatesDefaultsToo) {
     TTableInfo info = OrdersTable();
-    info.DefaultValues.SetValue(QStringLiteral("ID"), QStringLiteral("NULL"));
+    info.DefaultValues.SetValue(QStringLiteral("NOTE"), QStringLiteral("([dbo].[NextNote]())"));
     TTableInfoMapper mapper;
     mapper.MapTableInfo(info, QStringLiteral("MsSql"), QStringLiteral("dbo"), QStringLiteral("T"),
                         QStringLiteral("MsSql"));
-    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("ID")), QStringLiteral("NULL"));
-    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NAME")), QStringLiteral("x"));
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NAME")), QStringLiteral("N'x'"));
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("CREATED")), QStringLiteral("getdate()"));
+    EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("NOTE")), QString());
     EXPECT_EQ(info.FieldTypes.Values(QStringLiteral("NAME")), QStringLiteral("nvarchar(50)"));
 }
 
-TEST_F(TableInfoMapper, SourceKindDefaults) {
+// Which columns a created table keeps NOT NULL on is the destination's answer: Oracle keeps it on
+// the key and on single-column unique indexes (an empty text is NULL there), the others keep the
+// source's.
+TEST_F(TableInfoMapper, NotNullByDestination) {
     const struct {
-        const char *source, *type, *catalog, *expected;
+        const char *dest;
+        const char *notNulls;
     } cases[] = {
-        {"Sqlite", "boolean", "'TRUE'", "1"},
-        {"Sqlite", "boolean", "0", "0"},
-        {"Postgres", "integer", "nextval('t_id_seq'::regclass)", ""},
-        {"Postgres", "character varying(10)", "'a'::character varying", "a"},
+        {"Oracle", "NAME=-1,"},
+        {"Postgres", "ID=-1,NAME=0,NOTE=-1,CREATED=0,"},
+        {"Sqlite", "ID=-1,NAME=0,NOTE=-1,CREATED=0,"},
+        {"MsSql", "ID=-1,NAME=0,NOTE=-1,CREATED=0,"},
+    };
+    for (const auto &c : cases) {
+        TTableInfo info = OrdersTable();
+        info.NotNulls.SetValue(QStringLiteral("NOTE"), QStringLiteral("-1"));
+        TTableInfoMapper mapper;
+        mapper.MapTableInfo(info, QStringLiteral("MsSql"), QString(), QStringLiteral("T"),
+                            QString::fromUtf8(c.dest));
+        EXPECT_EQ(info.NotNulls.Text().replace(QStringLiteral("\r\n"), QStringLiteral(",")).remove(u'\n'),
+                  QString::fromUtf8(c.notNulls))
+            << c.dest;
+    }
+}
+
+// SQLite keeps a char(n) text unpadded: elsewhere it becomes a varying text of the same length,
+// while a kind that pads keeps its fixed length.
+TEST_F(TableInfoMapper, FixedLengthTextOfAKindWithoutPadding) {
+    const struct {
+        const char *source, *type, *dest, *mapped;
+    } cases[] = {
+        {"Sqlite", "char(128)", "Postgres", "varchar(128)"}, {"Sqlite", "nchar(10)", "MsSql", "nvarchar(10)"},
+        {"Sqlite", "character(8)", "Oracle", "varchar2(8)"}, {"MsSql", "char(10)", "Postgres", "char(10)"},
+        {"Postgres", "character(8)", "Sqlite", "char(8)"},   {"Oracle", "char(4)", "MsSql", "char(4)"},
     };
     for (const auto &c : cases) {
         TTableInfo info;
         info.FieldNames << QStringLiteral("C");
         info.FieldTypes.Add(QStringLiteral("C"), QString::fromUtf8(c.type));
-        info.DefaultValues.Add(QStringLiteral("C"), QString::fromUtf8(c.catalog));
         TTableInfoMapper mapper;
-        mapper.SetKinds(QString::fromUtf8(c.source), QStringLiteral("Oracle"));
-        mapper.ConvertDefaultValuesBySourceDBType(info);
-        EXPECT_EQ(info.DefaultValues.Values(QStringLiteral("C")), QString::fromUtf8(c.expected)) << c.catalog;
+        mapper.MapTableInfo(info, QString::fromUtf8(c.source), QString(), QStringLiteral("T"),
+                            QString::fromUtf8(c.dest));
+        EXPECT_EQ(info.FieldTypes.Values(QStringLiteral("C")), QString::fromUtf8(c.mapped))
+            << c.source << " " << c.type << " -> " << c.dest;
     }
 }
 

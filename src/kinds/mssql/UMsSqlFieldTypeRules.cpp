@@ -51,6 +51,55 @@ constexpr TFieldKindRow FieldKindRows[] = {
     {"memo", "varchar(MAX)"}, {"unknown", "varchar(255)"}, {"timestamp", "datetime"},
     {"guid", "uniqueidentifier"},
 };
+
+using enum TDefaultMeaning;
+
+// The catalog keeps a default in parentheses, a number in two: ((0)), ('abc'), (N'abc'), (getdate()).
+#define TESSALINE_MSSQL_NOW R"((?:getdate\(\)|sysdatetime\(\)|current_timestamp))"
+constexpr TDefaultSourceRow DefaultSourceRows[] = {
+    {Null, "", "null"},
+    {True, "^bit$", "1|'(?:1|true)'"},
+    {False, "^bit$", "0|'(?:0|false)'"},
+    {Now, "", TESSALINE_MSSQL_NOW R"(|sysdatetimeoffset\(\))"},
+    {UtcNow, "", R"(getutcdate\(\)|sysutcdatetime\(\))"},
+    {Today, "", R"(convert\(\s*\[?date\]?\s*,\s*)" TESSALINE_MSSQL_NOW R"((?:\s*,\s*\d+)?\s*\)|)"
+                R"(cast\(\s*)" TESSALINE_MSSQL_NOW R"(\s+as\s+\[?date\]?\s*\))"},
+    {TimeOfDay, "", R"(convert\(\s*\[?time\]?\s*,\s*)" TESSALINE_MSSQL_NOW R"((?:\s*,\s*\d+)?\s*\)|)"
+                    R"(cast\(\s*)" TESSALINE_MSSQL_NOW R"(\s+as\s+\[?time\]?\s*\))"},
+    {Guid, "", R"(newid\(\)|newsequentialid\(\))"},
+    {Text, "", "N?" TESSALINE_DEFAULT_TEXT},
+    {Number, "", TESSALINE_DEFAULT_NUMBER},
+};
+#undef TESSALINE_MSSQL_NOW
+
+// SQL Server converts a default to its column's type when the table is made, and refuses one it
+// cannot convert: only the forms the column can hold are written.
+#define TESSALINE_MSSQL_NUMBERS "int$|^decimal|^numeric|^real|^float|money$"
+#define TESSALINE_MSSQL_TEXTS "char|text$"
+#define TESSALINE_MSSQL_DATES "date|time"
+constexpr TDefaultDestRow DefaultDestRows[] = {
+    {Now, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "getdate()"},
+    {UtcNow, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "getutcdate()"},
+    {Today, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "CONVERT(date, getdate())"},
+    {UtcToday, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "CONVERT(date, getutcdate())"},
+    {TimeOfDay, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "CONVERT(time, getdate())"},
+    {UtcTime, TESSALINE_MSSQL_DATES "|" TESSALINE_MSSQL_TEXTS, "", "CONVERT(time, getutcdate())"},
+    {Guid, "^uniqueidentifier$|" TESSALINE_MSSQL_TEXTS, "", "newid()"},
+    {True, "^bit$|" TESSALINE_MSSQL_NUMBERS, "", "1"},
+    {True, TESSALINE_MSSQL_TEXTS, "", "'1'"},
+    {False, "^bit$|" TESSALINE_MSSQL_NUMBERS, "", "0"},
+    {False, TESSALINE_MSSQL_TEXTS, "", "'0'"},
+    {Number, "^bit$|" TESSALINE_MSSQL_NUMBERS, "", "%1"},
+    {Number, TESSALINE_MSSQL_TEXTS, "", "'%1'"},
+    {Text, "^bit$", "[01]|true|false", "'%1'"},
+    {Text, TESSALINE_MSSQL_NUMBERS, TESSALINE_DEFAULT_NUMBER, "%1"},
+    {Text, TESSALINE_MSSQL_DATES, TESSALINE_DEFAULT_DATE "|" TESSALINE_DEFAULT_TIME, "'%1'"},
+    {Text, "^uniqueidentifier$", TESSALINE_DEFAULT_GUID, "'%1'"},
+    {Text, TESSALINE_MSSQL_TEXTS, "", "N'%1'"},
+};
+#undef TESSALINE_MSSQL_NUMBERS
+#undef TESSALINE_MSSQL_TEXTS
+#undef TESSALINE_MSSQL_DATES
 // clang-format on
 
 // SQL Server 2000 and older know no (MAX) types; their large objects are text, ntext and image.
@@ -104,7 +153,8 @@ bool TMsSqlFieldTypeRules::CanIndex(const QString &type) const {
 }
 
 void RegisterMsSqlFieldTypes() {
-    RegisterKindTypeTables(QStringLiteral("MsSql"), {SourceRows, DestRows, SizedNames, FieldKindRows});
+    RegisterKindTypeTables(QStringLiteral("MsSql"), {SourceRows, DestRows, SizedNames, FieldKindRows,
+                                                     DefaultSourceRows, DefaultDestRows});
     TRttiUtil::Register<TMsSqlFieldTypeRules>();
 }
 

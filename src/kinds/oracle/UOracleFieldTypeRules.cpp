@@ -39,6 +39,48 @@ constexpr TFieldKindRow FieldKindRows[] = {
     {"float", "number"}, {"blob", "blob"}, {"widestring", "nvarchar2(255)"}, {"memo", "clob"},
     {"unknown", "varchar2(255)"}, {"timestamp", "timestamp"},
 };
+
+using enum TDefaultMeaning;
+
+// SYSDATE and SYSTIMESTAMP are the server's local time; the catalog often keeps a line break after
+// the default.
+constexpr TDefaultSourceRow DefaultSourceRows[] = {
+    {Null, "", "null"},
+    {UtcNow, "", R"(sys_extract_utc\(\s*(?:systimestamp|current_timestamp)\s*\))"},
+    {Today, "", R"(trunc\(\s*(?:sysdate|current_date)\s*\))"},
+    {Now, "", R"(sysdate|systimestamp|current_date|current_timestamp(?:\(\d\))?|localtimestamp(?:\(\d\))?)"},
+    {Guid, "", R"(sys_guid\(\))"},
+    {Text, "", "N?" TESSALINE_DEFAULT_TEXT},
+    {Number, "", TESSALINE_DEFAULT_NUMBER},
+};
+
+// Oracle has no time of day of its own: a time is a date whose time part counts. Date texts are
+// written as ANSI literals, which read the same whatever the session's date format.
+#define TESSALINE_ORACLE_TEXTS "char|clob$"
+#define TESSALINE_ORACLE_DATES "^date$|^timestamp"
+constexpr TDefaultDestRow DefaultDestRows[] = {
+    {Now, "^date$", "", "SYSDATE"},
+    {Now, "^timestamp", "", "SYSTIMESTAMP"},
+    {UtcNow, "^date$", "", "CAST(SYS_EXTRACT_UTC(SYSTIMESTAMP) AS DATE)"},
+    {UtcNow, "^timestamp", "", "SYS_EXTRACT_UTC(SYSTIMESTAMP)"},
+    {Today, TESSALINE_ORACLE_DATES, "", "TRUNC(SYSDATE)"},
+    {UtcToday, TESSALINE_ORACLE_DATES, "", "TRUNC(CAST(SYS_EXTRACT_UTC(SYSTIMESTAMP) AS DATE))"},
+    {TimeOfDay, TESSALINE_ORACLE_DATES, "", "SYSDATE"},
+    {UtcTime, TESSALINE_ORACLE_DATES, "", "CAST(SYS_EXTRACT_UTC(SYSTIMESTAMP) AS DATE)"},
+    {Guid, "^raw|" TESSALINE_ORACLE_TEXTS, "", "SYS_GUID()"},
+    {True, "^number|^float|^binary_", "", "1"},
+    {True, TESSALINE_ORACLE_TEXTS, "", "'1'"},
+    {False, "^number|^float|^binary_", "", "0"},
+    {False, TESSALINE_ORACLE_TEXTS, "", "'0'"},
+    {Number, "^number|^float|^binary_", "", "%1"},
+    {Number, TESSALINE_ORACLE_TEXTS, "", "'%1'"},
+    {Text, "^number|^float|^binary_", TESSALINE_DEFAULT_NUMBER, "%1"},
+    {Text, TESSALINE_ORACLE_DATES, R"(\d{4}-\d\d-\d\d)", "DATE '%1'"},
+    {Text, TESSALINE_ORACLE_DATES, R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(?:\.\d+)?)", "TIMESTAMP '%1'"},
+    {Text, TESSALINE_ORACLE_TEXTS, "", "'%1'"},
+};
+#undef TESSALINE_ORACLE_TEXTS
+#undef TESSALINE_ORACLE_DATES
 // clang-format on
 
 } // namespace
@@ -75,7 +117,8 @@ bool TOracleFieldTypeRules::CanIndex(const QString &type) const {
 }
 
 void RegisterOracleFieldTypes() {
-    RegisterKindTypeTables(QStringLiteral("Oracle"), {SourceRows, DestRows, SizedNames, FieldKindRows});
+    RegisterKindTypeTables(QStringLiteral("Oracle"), {SourceRows, DestRows, SizedNames, FieldKindRows,
+                                                      DefaultSourceRows, DefaultDestRows});
     TRttiUtil::Register<TOracleFieldTypeRules>();
 }
 

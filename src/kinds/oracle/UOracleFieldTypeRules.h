@@ -14,6 +14,8 @@ public:
     QString FitTypeSize(const QString &typeText, bool withSize, int length) const override;
     QString FixSameKindType(const QString &typeText, const TDBFieldTypeMap &map) const override;
     bool CanIndex(const QString &type) const override;
+    //! Oracle reads an empty text as NULL: a NOT NULL text column would refuse the source's empty texts.
+    bool KeepsNotNull() const override { return false; }
 };
 
 //! Makes the Oracle type tables and rules known to the schema layer. Runs once at program start through

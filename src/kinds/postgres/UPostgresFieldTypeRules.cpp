@@ -47,6 +47,67 @@ constexpr TFieldKindRow FieldKindRows[] = {
     {"float", "double precision"}, {"blob", "bytea"}, {"widestring", "varchar(255)"}, {"memo", "text"},
     {"unknown", "text"}, {"timestamp", "timestamp"}, {"guid", "uuid"},
 };
+
+using enum TDefaultMeaning;
+
+// The catalog writes a literal with the cast to its column's type: 'abc'::character varying,
+// 0::numeric, NULL::text. now() and CURRENT_TIMESTAMP are the session's local time.
+#define TESSALINE_POSTGRES_CAST R"((?:::[a-z_ ]+(?:\(\d+(?:,\s*\d+)?\))?(?:\[\])?)*)"
+constexpr TDefaultSourceRow DefaultSourceRows[] = {
+    {Counter, "", R"(nextval\(.*\))"},
+    {Null, "", "null" TESSALINE_POSTGRES_CAST},
+    {True, "", "true"},
+    {False, "", "false"},
+    {UtcNow, "", R"(timezone\('utc'(?:::text)?,\s*(?:now\(\)|current_timestamp)\)|)"
+                 R"(\(?(?:now\(\)|current_timestamp)\)?\s+at\s+time\s+zone\s+'utc'(?:::text)?)"},
+    {Now, "", R"(now\(\)|current_timestamp(?:\(\d\))?|localtimestamp(?:\(\d\))?|)"
+              R"(transaction_timestamp\(\)|statement_timestamp\(\)|clock_timestamp\(\))"},
+    {Today, "", R"(current_date|\('now'::text\)::date|'now'::text::date)"},
+    {TimeOfDay, "", R"(current_time(?:\(\d\))?|localtime(?:\(\d\))?)"},
+    {Guid, "", R"(gen_random_uuid\(\)|uuid_generate_v[14]\(\))"},
+    {Text, "", TESSALINE_DEFAULT_TEXT TESSALINE_POSTGRES_CAST},
+    {Number, "", TESSALINE_DEFAULT_NUMBER TESSALINE_POSTGRES_CAST},
+};
+
+// PostgreSQL checks a default against its column when the table is made: only the forms its column
+// can hold are written, so that a default never costs the table.
+#define TESSALINE_POSTGRES_NUMBERS "^(?:small|big)?int|^integer|^numeric|^decimal|^real|^double|^float"
+#define TESSALINE_POSTGRES_TEXTS "char|^text|^name$|^citext"
+#define TESSALINE_POSTGRES_TIMESTAMPS "^timestamp"
+constexpr TDefaultDestRow DefaultDestRows[] = {
+    {Now, "^date$", "", "CURRENT_DATE"},
+    {Now, "^time(?!stamp)", "", "LOCALTIME"},
+    {Now, TESSALINE_POSTGRES_TIMESTAMPS "|" TESSALINE_POSTGRES_TEXTS, "", "CURRENT_TIMESTAMP"},
+    {UtcNow, "^date$", "", "(now() at time zone 'utc')::date"},
+    {UtcNow, "^time(?!stamp)", "", "(now() at time zone 'utc')::time"},
+    // A moment with its time zone is the same moment whichever zone it is read in.
+    {UtcNow, "^timestamp.*with time zone|^timestamptz", "", "CURRENT_TIMESTAMP"},
+    {UtcNow, TESSALINE_POSTGRES_TIMESTAMPS "|" TESSALINE_POSTGRES_TEXTS, "", "(now() at time zone 'utc')"},
+    {Today, "^date$|" TESSALINE_POSTGRES_TIMESTAMPS "|" TESSALINE_POSTGRES_TEXTS, "", "CURRENT_DATE"},
+    {UtcToday, "^date$|" TESSALINE_POSTGRES_TIMESTAMPS "|" TESSALINE_POSTGRES_TEXTS, "",
+     "(now() at time zone 'utc')::date"},
+    {TimeOfDay, "^time|" TESSALINE_POSTGRES_TEXTS, "", "LOCALTIME"},
+    {UtcTime, "^time|" TESSALINE_POSTGRES_TEXTS, "", "(now() at time zone 'utc')::time"},
+    {Guid, "^uuid$|" TESSALINE_POSTGRES_TEXTS, "", "gen_random_uuid()"},
+    {True, "^bool", "", "true"},
+    {True, TESSALINE_POSTGRES_NUMBERS, "", "1"},
+    {True, TESSALINE_POSTGRES_TEXTS, "", "'1'"},
+    {False, "^bool", "", "false"},
+    {False, TESSALINE_POSTGRES_NUMBERS, "", "0"},
+    {False, TESSALINE_POSTGRES_TEXTS, "", "'0'"},
+    {Number, TESSALINE_POSTGRES_NUMBERS, "", "%1"},
+    {Number, TESSALINE_POSTGRES_TEXTS, "", "'%1'"},
+    {Text, TESSALINE_POSTGRES_NUMBERS, TESSALINE_DEFAULT_NUMBER, "%1"},
+    {Text, "^date$|" TESSALINE_POSTGRES_TIMESTAMPS, TESSALINE_DEFAULT_DATE, "'%1'"},
+    {Text, "^time(?!stamp)", TESSALINE_DEFAULT_TIME, "'%1'"},
+    {Text, "^bool", TESSALINE_DEFAULT_TRUE_TEXT "|" TESSALINE_DEFAULT_FALSE_TEXT, "'%1'"},
+    {Text, "^uuid$", TESSALINE_DEFAULT_GUID, "'%1'"},
+    {Text, TESSALINE_POSTGRES_TEXTS, "", "'%1'"},
+};
+#undef TESSALINE_POSTGRES_CAST
+#undef TESSALINE_POSTGRES_NUMBERS
+#undef TESSALINE_POSTGRES_TEXTS
+#undef TESSALINE_POSTGRES_TIMESTAMPS
 // clang-format on
 
 } // namespace
@@ -78,14 +139,6 @@ QString TPostgresFieldTypeRules::NeutralName(const QString &text, const QString 
     return tableNeutral;
 }
 
-QString TPostgresFieldTypeRules::ForeignDefaultValue(const QString &type, const QString &catalog,
-                                                     const QString &value) const {
-    // A serial column's default draws from its sequence, which the other kind does not have.
-    if (type.contains(u"int") && catalog.contains(u"seq"))
-        return QString();
-    return value;
-}
-
 QString TPostgresFieldTypeRules::FitTypeSize(const QString &typeText, bool withSize, int length) const {
     if (typeText.contains(u"bytea"))
         return QStringLiteral("bytea");
@@ -111,7 +164,8 @@ QString TPostgresFieldTypeRules::FixSameKindType(const QString &typeText,
 }
 
 void RegisterPostgresFieldTypes() {
-    RegisterKindTypeTables(QStringLiteral("Postgres"), {SourceRows, DestRows, SizedNames, FieldKindRows});
+    RegisterKindTypeTables(QStringLiteral("Postgres"), {SourceRows, DestRows, SizedNames, FieldKindRows,
+                                                        DefaultSourceRows, DefaultDestRows});
     TRttiUtil::Register<TPostgresFieldTypeRules>();
 }
 

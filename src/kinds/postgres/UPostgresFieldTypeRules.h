@@ -12,8 +12,6 @@ public:
     void SplitTypeName(QString &lookupName, QString &suffix) const override;
     QString NeutralName(const QString &text, const QString &lookupName, QString &suffix,
                         const QString &tableNeutral) const override;
-    QString ForeignDefaultValue(const QString &type, const QString &catalog,
-                                const QString &value) const override;
     QString FitTypeSize(const QString &typeText, bool withSize, int length) const override;
     QString FixSameKindType(const QString &typeText, const TDBFieldTypeMap &map) const override;
 };

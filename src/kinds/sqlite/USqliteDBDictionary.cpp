@@ -60,9 +60,10 @@ TNameValueList TSqliteDBDictionary::GetDBFieldTypes(const QString &schema, const
 }
 
 QList<TForeignKey> TSqliteDBDictionary::GetForeignKeys(const QString &schema, const QString &table) {
-    // Keys never leave their database: the referenced schema is the table's own.
+    // Keys never leave their database: the referenced schema is the table's own. SQLite keeps no
+    // names of keys; the one made up names the table, so that it is the key's own in a schema.
     return ForeignKeys(ReadCatalog(
-        QStringLiteral("select 'fk_' || fk.id as key_name, fk.\"from\" as column_name, "
+        QStringLiteral("select 'fk_' || :table_name || '_' || fk.id as key_name, fk.\"from\" as column_name, "
                        ":schema_name as referenced_schema, fk.\"table\" as referenced_table, "
                        "coalesce(fk.\"to\", (select p.name from pragma_table_info(fk.\"table\", "
                        "nullif(:schema_name, '')) p where p.pk = fk.seq + 1)) as referenced_column "

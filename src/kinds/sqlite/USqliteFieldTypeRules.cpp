@@ -43,6 +43,52 @@ constexpr TFieldKindRow FieldKindRows[] = {
     {"float", "double"}, {"blob", "blob"}, {"widestring", "nvarchar(255)"}, {"memo", "text"},
     {"unknown", "text"}, {"timestamp", "timestamp"},
 };
+
+using enum TDefaultMeaning;
+
+// SQLite's clock is UTC unless 'localtime' is asked for; a double-quoted default that names no
+// column is a text; TRUE and FALSE are 1 and 0, which a Boolean column reads as its values.
+constexpr TDefaultSourceRow DefaultSourceRows[] = {
+    {Null, "", "null"},
+    {True, "bool|bit", "true|1|'(?:" TESSALINE_DEFAULT_TRUE_TEXT ")'"},
+    {False, "bool|bit", "false|0|'(?:" TESSALINE_DEFAULT_FALSE_TEXT ")'"},
+    {True, "", "true"},
+    {False, "", "false"},
+    {UtcNow, "", R"(current_timestamp|datetime\(\s*'now'\s*\)|)"
+                 R"(strftime\(\s*'%Y-%m-%d[ T]%H:%M(?::%S|:%f)?'\s*,\s*'now'\s*\))"},
+    {Now, "", R"(datetime\(\s*'now'\s*,\s*'localtime'\s*\)|)"
+              R"(strftime\(\s*'%Y-%m-%d[ T]%H:%M(?::%S|:%f)?'\s*,\s*'now'\s*,\s*'localtime'\s*\))"},
+    {UtcToday, "", R"(current_date|date\(\s*'now'\s*\)|strftime\(\s*'%Y-%m-%d'\s*,\s*'now'\s*\))"},
+    {Today, "", R"(date\(\s*'now'\s*,\s*'localtime'\s*\))"},
+    {UtcTime, "", R"(current_time|time\(\s*'now'\s*\))"},
+    {TimeOfDay, "", R"(time\(\s*'now'\s*,\s*'localtime'\s*\))"},
+    {Text, "", TESSALINE_DEFAULT_TEXT},
+    {Text, "", R"x("((?:[^"]|"")*)")x", '"'},
+    {Number, "", TESSALINE_DEFAULT_NUMBER},
+};
+
+// SQLite takes any value in any column, so every meaning has one form; dates and times are ISO texts.
+constexpr TDefaultDestRow DefaultDestRows[] = {
+    {Now, "^date$", "", "(date('now', 'localtime'))"},
+    {Now, "^time$", "", "(time('now', 'localtime'))"},
+    {Now, "", "", "(datetime('now', 'localtime'))"},
+    {UtcNow, "^date$", "", "CURRENT_DATE"},
+    {UtcNow, "^time$", "", "CURRENT_TIME"},
+    {UtcNow, "", "", "CURRENT_TIMESTAMP"},
+    {Today, "", "", "(date('now', 'localtime'))"},
+    {UtcToday, "", "", "CURRENT_DATE"},
+    {TimeOfDay, "", "", "(time('now', 'localtime'))"},
+    {UtcTime, "", "", "CURRENT_TIME"},
+    // A random (version 4) GUID in its text form.
+    {Guid, "", "",
+     "(lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || "
+     "'-' || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || "
+     "hex(randomblob(6))))"},
+    {True, "", "", "1"},
+    {False, "", "", "0"},
+    {Number, "", "", "%1"},
+    {Text, "", "", "'%1'"},
+};
 // clang-format on
 
 } // namespace
@@ -75,16 +121,9 @@ QString TSqliteFieldTypeRules::UnknownNeutralName(const QString &lookupName, boo
     return TFieldTypeRules::UnknownNeutralName(lookupName, hasSize);
 }
 
-QString TSqliteFieldTypeRules::ForeignDefaultValue(const QString &type, const QString &catalog,
-                                                   const QString &value) const {
-    // SQLite keeps a Boolean default as the text it was declared with: 'TRUE', 't', 1.
-    if (type == u"boolean")
-        return catalog.toLower().contains(QLatin1Char('t')) ? QStringLiteral("1") : QStringLiteral("0");
-    return value;
-}
-
 void RegisterSqliteFieldTypes() {
-    RegisterKindTypeTables(QStringLiteral("Sqlite"), {SourceRows, DestRows, {}, FieldKindRows});
+    RegisterKindTypeTables(QStringLiteral("Sqlite"),
+                           {SourceRows, DestRows, {}, FieldKindRows, DefaultSourceRows, DefaultDestRows});
     TRttiUtil::Register<TSqliteFieldTypeRules>();
     // SQLite reports unique constraints as indexes under names it reserves for itself.
     RegisterImplicitIndexPrefix(QStringLiteral("sqlite_autoindex_"));

@@ -128,11 +128,12 @@ TEST_F(SqliteDBDictionary, TablesViewsSchemasAndFieldTypes) {
 
 TEST_F(SqliteDBDictionary, ForeignKeysPairTheirColumnsAndAKeyWithoutColumnsReferencesThePrimaryKey) {
     EXPECT_EQ(Sorted(KeyTexts(m_dictionary->GetForeignKeys(QString(), QStringLiteral("shipments")))),
-              QStringList({"fk_0: line_no,order_id -> .order_lines(line_no,order_id)",
-                           "fk_1: parent -> .shipments(id)", "fk_2: customer -> .customers(id)"}));
+              QStringList({"fk_shipments_0: line_no,order_id -> .order_lines(line_no,order_id)",
+                           "fk_shipments_1: parent -> .shipments(id)",
+                           "fk_shipments_2: customer -> .customers(id)"}));
     EXPECT_EQ(KeyTexts(m_dictionary->GetForeignKeys(QStringLiteral("main"), QStringLiteral("shipments")))
                   .filter(QStringLiteral("customer")),
-              QStringList({"fk_2: customer -> main.customers(id)"}));
+              QStringList({"fk_shipments_2: customer -> main.customers(id)"}));
     EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("order_lines")).isEmpty());
     EXPECT_TRUE(m_dictionary->GetForeignKeys(QString(), QStringLiteral("shipments') --")).isEmpty());
 }
