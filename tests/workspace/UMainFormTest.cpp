@@ -10,6 +10,7 @@
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniConnection.h"
+#include "db/access/UUniQuery.h"
 #include "engine/UDBConvertObjectFactory.h"
 #include "session/UDBTransferSessionObjectFactory.h"
 #include "workspace/UDataSetModel.h"
@@ -402,6 +403,14 @@ TEST_F(MainForm, SqlActionsOpenRealSqlWindowsThatRunOnTheirSide) {
     auto *model = forms[1]->findChild<TPanDBGrid *>(QStringLiteral("SqlGrid"))->DataSetModel();
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->CurrentValue(1, 1), QStringLiteral("Rui"));
+    // Its rows take edits: the statement names the table as the dictionary quotes it.
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("Rita")));
+    model->ApplyUpdates();
+    TUniQuery names(m_source->GetConnection());
+    names.SetSQL(QStringLiteral("select name from customers order by id"));
+    names.Open();
+    names.Next();
+    EXPECT_EQ(names.Fields(0).AsString(), QStringLiteral("Rita"));
     EXPECT_EQ(forms[2]->findChild<QsciScintilla *>(QStringLiteral("edtSql"))->text(),
               QStringLiteral("select count(*) from customers\n"));
     EXPECT_TRUE(m_interaction.Messages.isEmpty()) << m_interaction.Messages.join(u'\n').toStdString();
