@@ -39,8 +39,8 @@ void TDataSetModel::Attach(TUniQuery *query, const QString &sql, TDBDictionary *
         m_fieldTypes.append(query->Fields(i).DataType());
     }
     m_columns = m_fields.size();
-    m_rows = 0;
-    m_values.clear();
+    m_rowTexts.clear();
+    m_ends.clear();
     m_exhausted = query->Eof();
     m_updates.Reset(sql, m_fieldNames, m_fieldTypes);
     endResetModel();
@@ -55,8 +55,8 @@ void TDataSetModel::Detach() {
     m_fieldTypes.clear();
     m_fields.clear();
     m_columns = 0;
-    m_rows = 0;
-    m_values.clear();
+    m_rowTexts.clear();
+    m_ends.clear();
     m_exhausted = true;
     m_updates.Reset(QString(), {}, {});
     endResetModel();
@@ -64,7 +64,28 @@ void TDataSetModel::Detach() {
 }
 
 int TDataSetModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_rowTexts.size());
+}
+
+void TDataSetModel::AppendValue(QString &rowText, const QString &value, bool isNull) {
+    if (isNull) {
+        m_ends.push_back(-1);
+        return;
+    }
+    rowText += value;
+    m_ends.push_back(qint32(rowText.size()));
+}
+
+QString TDataSetModel::Value(int row, int column) const {
+    const qint32 *ends = m_ends.data() + std::size_t(row) * m_columns;
+    const qint32 end = ends[column];
+    if (end < 0)
+        return QString();
+    qint32 start = 0;
+    for (int i = column - 1; i >= 0 && start == 0; --i)
+        start = qMax(ends[i], 0);
+    // An empty text, not NULL.
+    return end == start ? QStringLiteral("") : m_rowTexts[std::size_t(row)].mid(start, end - start);
 }
 
 int TDataSetModel::columnCount(const QModelIndex &parent) const {
@@ -142,8 +163,17 @@ void TDataSetModel::ApplyUpdates() {
     const TCachedUpdates::TUpdates applied =
         m_updates.ApplyUpdates([this](qint64 row, int column) { return Value(int(row), column); });
     for (const auto &[row, values] : applied) {
-        for (const auto &[column, value] : values)
-            m_values[std::size_t(row) * m_columns + column] = value;
+        // The row's values go to the end of the lists, and then into the row's place.
+        QString rebuilt;
+        for (int column = 0; column < int(m_columns); ++column) {
+            const auto value = values.find(column);
+            const QString text = value == values.end() ? Value(int(row), column) : value->second;
+            AppendValue(rebuilt, text, text.isNull());
+        }
+        const auto newEnds = m_ends.end() - std::ptrdiff_t(m_columns);
+        std::copy(newEnds, m_ends.end(), m_ends.begin() + std::ptrdiff_t(row * qint64(m_columns)));
+        m_ends.erase(newEnds, m_ends.end());
+        m_rowTexts[std::size_t(row)] = std::move(rebuilt);
         emit dataChanged(index(int(row), 0), index(int(row), int(m_columns) - 1));
     }
     emit UpdatesChanged(false);
@@ -153,8 +183,8 @@ void TDataSetModel::CancelUpdates() {
     if (!m_updates.HasUpdates())
         return;
     m_updates.CancelUpdates();
-    if (m_rows > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns) - 1));
+    if (!m_rowTexts.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns) - 1));
     emit UpdatesChanged(false);
 }
 
@@ -167,28 +197,31 @@ void TDataSetModel::fetchMore(const QModelIndex &parent) {
     if (!canFetchMore(parent))
         return;
     std::vector<QString> block;
-    block.reserve(std::size_t(BlockRows) * m_columns);
-    int rows = 0;
+    block.reserve(BlockRows);
     try {
-        while (rows < BlockRows && !m_query->Eof()) {
-            for (const TUniField *field : m_fields)
-                block.push_back(field->IsNull() ? QString() : field->AsString());
-            ++rows;
+        while (int(block.size()) < BlockRows && !m_query->Eof()) {
+            QString row;
+            for (const TUniField *field : m_fields) {
+                const bool isNull = field->IsNull();
+                AppendValue(row, isNull ? QString() : field->AsString(), isNull);
+            }
+            row.squeeze();
+            block.push_back(std::move(row));
             m_query->Next();
         }
         m_exhausted = m_query->Eof();
     } catch (const std::exception &e) {
         // The rows read so far stay; the rest of the result is lost with its cursor.
         m_exhausted = true;
-        block.resize(std::size_t(rows) * m_columns);
+        m_ends.resize((m_rowTexts.size() + block.size()) * m_columns);
         Interaction().ShowError(ExceptionMessage(e));
     }
-    if (rows == 0)
+    if (block.empty())
         return;
-    beginInsertRows(QModelIndex(), m_rows, m_rows + rows - 1);
-    m_values.insert(m_values.end(), std::make_move_iterator(block.begin()),
-                    std::make_move_iterator(block.end()));
-    m_rows += rows;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + int(block.size()) - 1);
+    m_rowTexts.insert(m_rowTexts.end(), std::make_move_iterator(block.begin()),
+                      std::make_move_iterator(block.end()));
     endInsertRows();
 }
 

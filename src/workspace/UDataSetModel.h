@@ -36,9 +36,7 @@ public:
 
     TFieldType FieldType(int column) const { return m_fieldTypes.value(column, ftUnknown); }
     //! The value as the result gave it, or as it was last applied: null for NULL.
-    const QString &Value(int row, int column) const {
-        return m_values[std::size_t(row) * m_columns + column];
-    }
+    QString Value(int row, int column) const;
     //! The value with a waiting edit over it.
     QString CurrentValue(int row, int column) const;
     //! Reads every row that is left.
@@ -74,9 +72,11 @@ private:
     //! The result's fields, looked up once per result.
     std::vector<TUniField *> m_fields;
     std::size_t m_columns = 0;
-    int m_rows = 0;
-    //! Row after row, m_columns values each.
-    std::vector<QString> m_values;
+    //! A row's values are one text, so that a row costs one allocation however many columns it has;
+    //! m_ends holds, row after row, where each value ends in its row's text, or -1 for NULL.
+    void AppendValue(QString &rowText, const QString &value, bool isNull);
+    std::vector<QString> m_rowTexts;
+    std::vector<qint32> m_ends;
     bool m_exhausted = true;
     TCachedUpdates m_updates;
 };

@@ -213,8 +213,9 @@ TEST_F(SqlForm, AFailingStatementIsShownWithItsLineAndTheCursorGoesThere) {
         int index = -1;
         Editor()->getCursorPosition(&line, &index);
         EXPECT_EQ(line, c.line - 1);
-        if (c.text == script)
+        if (c.text == script) {
             EXPECT_EQ(Rows(QStringLiteral("select id from sqlw_f")), c.rows);
+        }
     }
     // The window goes on: the next run works on the reopened connection.
     Run(QStringLiteral("select 1 + 1 as n"));
@@ -363,4 +364,29 @@ TEST(SqlFormStandalone, RunsItsStatementAndWaitsUntilClosed) {
     EXPECT_EQ(seen, QStringList({"Query", "shown"}));
     EXPECT_FALSE(form->isVisible());
     delete form;
+}
+
+TEST_F(SqlForm, NullAndEmptyTextsStayApartInTheGridAndThroughAnEdit) {
+    Exec(QStringLiteral("create table sqlw_items (id integer primary key, a varchar(10), b varchar(10), "
+                        "c varchar(10))"));
+    Exec(QStringLiteral("insert into sqlw_items values (1, null, '', 'x'), (2, 'p', null, '')"));
+    Run(QStringLiteral("select id, a, b, c from sqlw_items order by id"));
+    ASSERT_TRUE(GridShown()) << Info().toStdString();
+    auto expectRows = [&] {
+        EXPECT_TRUE(Model()->Value(0, 1).isNull());
+        EXPECT_FALSE(Model()->Value(0, 2).isNull());
+        EXPECT_EQ(Model()->Value(0, 2), QString());
+        EXPECT_TRUE(Model()->Value(1, 2).isNull());
+        EXPECT_FALSE(Model()->Value(1, 3).isNull());
+        EXPECT_EQ(Model()->Value(1, 1), QStringLiteral("p"));
+    };
+    expectRows();
+    EditCell(0, 3, QStringLiteral("y"));
+    Click(&m_form, "nbPost");
+    expectRows();
+    EXPECT_EQ(Model()->Value(0, 3), QStringLiteral("y"));
+    EXPECT_EQ(QueryRows(m_side.GetConnection(),
+                        QStringLiteral("select id, a, b, c from sqlw_items order by id"),
+                        QStringLiteral("<null>")),
+              QStringList({"1|<null>||y", "2|p|<null>|"}));
 }
