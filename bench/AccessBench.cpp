@@ -12,6 +12,7 @@
 //
 // Each phase prints one line: phase, argument, rows, seconds, rows per second, peak resident MB.
 
+#include "BenchSupport.h"
 #include "base/UException.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
@@ -19,8 +20,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include <QString>
 
 using namespace tessaline;
+using tessaline::bench::PeakMegabytes;
 
 namespace {
 
@@ -53,17 +53,6 @@ std::unique_ptr<TUniConnection> Connect() {
     connection->SetDatabase(Env("PGDATABASE"));
     connection->Connect();
     return connection;
-}
-
-// Peak resident memory of this process in MB.
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
 }
 
 void Report(const char *phase, const QString &argument, qint64 rows, qint64 elapsedMs, double peakMb) {

@@ -251,4 +251,38 @@ QString ReadUserEnvironment(const QString &name) {
 #endif
 }
 
+namespace {
+
+QString RecentValueName(int index) {
+    return QStringLiteral("File") + QString::number(index + 1);
+}
+
+} // namespace
+
+QStringList ReadRecentFiles(const QString &key, int maxCount) {
+    QStringList files;
+    for (int i = 0; i < maxCount; ++i) {
+        if (!RegValueExists(key, RecentValueName(i)))
+            break;
+        const QString file = ReadRegString(key, RecentValueName(i));
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    return files;
+}
+
+void AddRecentFile(const QString &key, const QString &fileName, int maxCount) {
+    if (fileName.isEmpty())
+        return;
+    QStringList files = ReadRecentFiles(key, maxCount);
+    files.removeIf([&](const QString &file) { return file.compare(fileName, Qt::CaseInsensitive) == 0; });
+    files.prepend(fileName);
+    for (int i = 0; i < maxCount; ++i) {
+        if (i < files.size())
+            WriteRegString(key, RecentValueName(i), files.at(i));
+        else
+            DeleteRegValue(key, RecentValueName(i));
+    }
+}
+
 } // namespace tessaline

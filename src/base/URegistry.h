@@ -33,6 +33,13 @@ QStringList GetRegValueNames(const QString &key);
 void DeleteRegKey(const QString &key);
 void DeleteRegValue(const QString &key, const QString &name);
 
+//! A recently used list kept under the key as the values "File1", "File2", ...: the files, the latest
+//! first, at most maxCount.
+QStringList ReadRecentFiles(const QString &key, int maxCount);
+//! Puts the file first in the recently used list under the key; an earlier entry of the same file
+//! (compared without regard to case) goes, and the list keeps at most maxCount files.
+void AddRecentFile(const QString &key, const QString &fileName, int maxCount);
+
 //! The user's environment variable of that name: the "Environment" key on Windows, the process
 //! environment elsewhere.
 QString ReadUserEnvironment(const QString &name);

@@ -26,10 +26,6 @@ QString RecentListKey(const QString &registryListName) {
     return ProductRegKey + QLatin1Char('\\') + registryListName;
 }
 
-QString RecentValueName(int index) {
-    return QStringLiteral("File") + QString::number(index + 1);
-}
-
 } // namespace
 
 // ---- TTaskSession
@@ -39,31 +35,12 @@ QString TTaskSession::Section() const {
 }
 
 QStringList TTaskSession::RecentFiles(const QString &registryListName) {
-    const QString key = RecentListKey(registryListName);
-    QStringList files;
-    for (int i = 0; i < MaxRecentFiles; ++i) {
-        if (!RegValueExists(key, RecentValueName(i)))
-            break;
-        const QString file = ReadRegString(key, RecentValueName(i));
-        if (!file.isEmpty())
-            files.append(file);
-    }
-    return files;
+    return ReadRecentFiles(RecentListKey(registryListName), MaxRecentFiles);
 }
 
 void TTaskSession::AddToRecentFiles(const QString &fileName) const {
-    if (m_fileSetting.RegistryListName.isEmpty() || fileName.isEmpty())
-        return;
-    QStringList files = RecentFiles(m_fileSetting.RegistryListName);
-    files.removeIf([&](const QString &file) { return file.compare(fileName, Qt::CaseInsensitive) == 0; });
-    files.prepend(fileName);
-    const QString key = RecentListKey(m_fileSetting.RegistryListName);
-    for (int i = 0; i < MaxRecentFiles; ++i) {
-        if (i < files.size())
-            WriteRegString(key, RecentValueName(i), files.at(i));
-        else
-            DeleteRegValue(key, RecentValueName(i));
-    }
+    if (!m_fileSetting.RegistryListName.isEmpty())
+        AddRecentFile(RecentListKey(m_fileSetting.RegistryListName), fileName, MaxRecentFiles);
 }
 
 // ---- TConvertSession

@@ -9,12 +9,12 @@
 #include "ui_UMainForm.h"
 #include "workspace/UConvertStarts.h"
 #include "workspace/UDBTransferLogonForm.h"
+#include "workspace/UFileChooser.h"
 #include "workspace/UFormManager.h"
 #include "workspace/UStartTaskDlg.h"
 #include "workspace/UWorkspaceHooks.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShowEvent>
@@ -325,17 +325,7 @@ QString TMainForm::SidePrefix(const TDBFacade &facade, bool source) {
 }
 
 QString TMainForm::ChooseOpenFile(const QString &defaultExt, const QString &filter) {
-    // Qt's own dialog, so that the filter and the default extension look the same everywhere.
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dlgOpen"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultExt);
-    dialog.setNameFilter(filter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ChooseFile(this, TFileChoice::Open, defaultExt, filter);
 }
 
 void TMainForm::ArrangeIcons() {

@@ -6,6 +6,7 @@
 #include "wizard/UWizardActions.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
+#include "workspace/USqlForm.h"
 #include "workspace/USupportServices.h"
 #include "workspace/UWindowInteraction.h"
 #include "workspace/UWorkspaceHooks.h"
@@ -41,9 +42,24 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-// The SQL window, the batch file dialog and the scheduled tasks set their own entries when they exist.
+// The batch file dialog and the scheduled tasks set their own entries when they exist.
 void InstallWorkspaceHooks() {
     TWorkspaceHooks &hooks = WorkspaceHooks();
+    hooks.CreateSqlForm = [](TDBObjectFactory *factory) -> QWidget * {
+        auto *form = new TSqlForm;
+        form->Bind(factory);
+        return form;
+    };
+    hooks.LoadSqlFile = [](QWidget *form, const QString &fileName) {
+        if (auto *sqlForm = qobject_cast<TSqlForm *>(form))
+            sqlForm->LoadSqlFile(fileName);
+    };
+    hooks.RunSql = [](QWidget *form, const QString &sql) {
+        if (auto *sqlForm = qobject_cast<TSqlForm *>(form)) {
+            sqlForm->SetSqlText(sql);
+            sqlForm->Run();
+        }
+    };
     hooks.RunWizard = [](QWidget *, const QString &, const QString &convertType, const QString &sessionFile) {
         if (sessionFile.isEmpty())
             ShowNewSessionWizard(convertType);

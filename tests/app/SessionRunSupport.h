@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBTestSupport.h"
 #include "TestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/UAppGlobals.h"
@@ -75,19 +76,7 @@ public:
     void Run(const QString &sql) { m_factory->GetSqlExecutor()->Execute(sql); }
     //! Every row of a select, fields joined by "|"; NULL is "<null>".
     QStringList Rows(const QString &sql) {
-        TUniQuery query(m_factory->GetConnection());
-        query.SetParamCheck(false);
-        query.SetSQL(sql);
-        query.Open();
-        QStringList rows;
-        while (!query.Eof()) {
-            QStringList row;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                row.append(query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
-            rows.append(row.join(QLatin1Char('|')));
-            query.Next();
-        }
-        return rows;
+        return QueryRows(m_factory->GetConnection(), sql, QStringLiteral("<null>"));
     }
     //! The names of the tables of the database (of its schema), lower case, sorted.
     QStringList Tables() {

@@ -1,9 +1,9 @@
 #include "session/UTableDestOptions.h"
 
+#include "DBTestSupport.h"
 #include "SessionTestSupport.h"
 #include "base/UTextFiles.h"
 #include "db/UDBDictionary.h"
-#include "db/access/UUniQuery.h"
 #include "engine/USqlWriter.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
@@ -36,19 +36,7 @@ protected:
         executor->Execute();
         return QFileInfo::exists(log) ? ReadTextFile(log) : QString();
     }
-    QStringList Rows(const QString &sql) const {
-        TUniQuery query(m_dest->GetConnection());
-        query.SetSQL(sql);
-        query.Open();
-        QStringList rows;
-        for (; !query.Eof(); query.Next()) {
-            QStringList values;
-            for (int i = 0; i < query.FieldCount(); ++i)
-                values << (query.Fields(i).IsNull() ? QStringLiteral("NULL") : query.Fields(i).AsString());
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
+    QStringList Rows(const QString &sql) const { return QueryRows(m_dest->GetConnection(), sql); }
     QStringList DestColumns(const QString &table) const {
         return m_dest->GetDictionary()->GetTableInfo(QString(), table)->FieldNames;
     }

@@ -9,10 +9,15 @@
 #include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
+#include "db/access/UUniConnection.h"
+#include "db/access/UUniQuery.h"
 #include "engine/UDBConvertObjectFactory.h"
 #include "session/UDBTransferSessionObjectFactory.h"
+#include "workspace/UDataSetModel.h"
 #include "workspace/UFormManager.h"
 #include "workspace/ULogonFormClassInit.h"
+#include "workspace/UPanDBGrid.h"
+#include "workspace/USqlForm.h"
 #include "workspace/UWindowMode.h"
 #include "workspace/UWorkspaceHooks.h"
 
@@ -36,6 +41,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -363,4 +369,49 @@ TEST_F(MainForm, SqlWindowsAndTableDataOpenAsTabsCaptionedBySide) {
     EXPECT_TRUE(ran[0].contains(QStringLiteral("customers"))) << ran[0].toStdString();
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Source SQLite: ") + ran[0]);
     EXPECT_TRUE(tabs->isVisibleTo(m_form.get()));
+}
+
+TEST_F(MainForm, SqlActionsOpenRealSqlWindowsThatRunOnTheirSide) {
+    InstallWorkspaceHooks();
+    Logon();
+    m_source->GetConnection()->ExecSQL(
+        QStringLiteral("create table customers (id integer primary key, name text)"));
+    m_source->GetConnection()->ExecSQL(QStringLiteral("insert into customers values (1, 'Ana'), (2, 'Rui')"));
+    const QString file = NewTempFolder(QStringLiteral("sql")) + QStringLiteral("/count.sql");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("select count(*) from customers\r\n");
+    out.close();
+
+    Action("actQueryTarget")->trigger();
+    m_source->GetDictionary()->SetCurrentTable(QStringLiteral("customers"));
+    Action("actSourceViewTableData")->trigger();
+    TModalAnswerer answerer([&](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
+        qobject_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+    });
+    Action("actOpenSourceSql")->trigger();
+
+    auto *tabs = Control<QTabBar>("pgcChild");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Source SQLite: count.sql"));
+    QList<TSqlForm *> forms;
+    for (int i = 0; i < tabs->count(); ++i)
+        forms.append(qobject_cast<TSqlForm *>(m_form->FormManager().Pager().ChildOfTab(i)->widget()));
+    ASSERT_FALSE(forms.contains(nullptr));
+    // The table's data ran at once on the source side.
+    auto *model = forms[1]->findChild<TPanDBGrid *>(QStringLiteral("SqlGrid"))->DataSetModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->CurrentValue(1, 1), QStringLiteral("Rui"));
+    // Its rows take edits: the statement names the table as the dictionary quotes it.
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("Rita")));
+    model->ApplyUpdates();
+    TUniQuery names(m_source->GetConnection());
+    names.SetSQL(QStringLiteral("select name from customers order by id"));
+    names.Open();
+    names.Next();
+    EXPECT_EQ(names.Fields(0).AsString(), QStringLiteral("Rita"));
+    EXPECT_EQ(forms[2]->findChild<QsciScintilla *>(QStringLiteral("edtSql"))->text(),
+              QStringLiteral("select count(*) from customers\n"));
+    EXPECT_TRUE(m_interaction.Messages.isEmpty()) << m_interaction.Messages.join(u'\n').toStdString();
 }

@@ -108,7 +108,13 @@ void TUniScript::Execute() {
     m_work->SetFetchRows(target->FetchRows());
     m_work->SetQueryRecCount(target->QueryRecCount());
     m_break = false;
+    m_resultStatement.clear();
+    struct TCurrentReset {
+        const TScriptStatement *&current;
+        ~TCurrentReset() { current = nullptr; }
+    } currentReset{m_current};
     for (const TScriptStatement &statement : statements) {
+        m_current = &statement;
         const QString text = ExpandMacros(statement.Text);
         for (int run = 0; run < statement.RepeatCount; ++run) {
             try {
@@ -124,8 +130,10 @@ void TUniScript::Execute() {
                     return;
                 continue;
             }
-            if (m_work->Active())
+            if (m_work->Active()) {
                 target->TakeResult(*m_work);
+                m_resultStatement = text;
+            }
             if (m_afterExecute)
                 m_afterExecute(*this, text, m_work->RowsAffected());
             if (m_break)

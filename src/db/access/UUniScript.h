@@ -61,6 +61,10 @@ public:
     //! Runs every statement in order. Throws Exception for a failing statement whose action is
     //! Fail, with the database's message.
     void Execute();
+    //! The statement that runs, with its place in the text (for the handlers); null outside Execute.
+    const TScriptStatement *CurrentStatement() const { return m_current; }
+    //! The statement whose result the data set holds since the last Execute; empty when none.
+    const QString &ResultStatement() const { return m_resultStatement; }
     //! Stops Execute after the statement that runs (for the handlers).
     void BreakExec() { m_break = true; }
 
@@ -85,6 +89,8 @@ private:
     TAfterExecuteHandler m_afterExecute;
     QHash<QString, QString> m_macros;
     bool m_break = false;
+    const TScriptStatement *m_current = nullptr;
+    QString m_resultStatement;
 };
 
 } // namespace tessaline

@@ -44,6 +44,7 @@ TEST_F(UniScript, RunsStatementsInOrderAndKeepsTheLastResult) {
                                 QStringLiteral("select 0"), QStringLiteral("delete 1")}));
     // The last statement returned no rows; the result of the one before stays readable.
     ASSERT_TRUE(result.Active());
+    EXPECT_EQ(script.ResultStatement(), QStringLiteral("select id, v from script_t order by id"));
     EXPECT_EQ(result.FieldNames(), QStringList({QStringLiteral("id"), QStringLiteral("v")}));
     EXPECT_EQ(result.Fields(1).AsString(), QStringLiteral("a;b"));
     result.Next();
@@ -69,9 +70,11 @@ TEST_F(UniScript, ErrorEventSeesTheStatementAndDecidesWhatFollows) {
         script.SetSQL(sql);
         QString failed;
         QString message;
+        int line = 0;
         script.SetOnError(
-            [&](TUniScript &, const Exception &error, const QString &statement, TErrorAction &action) {
+            [&](TUniScript &s, const Exception &error, const QString &statement, TErrorAction &action) {
                 failed = statement;
+                line = s.CurrentStatement()->Line;
                 message = error.Message();
                 action = c.action;
             });
@@ -80,6 +83,8 @@ TEST_F(UniScript, ErrorEventSeesTheStatementAndDecidesWhatFollows) {
         else
             EXPECT_NO_THROW(script.Execute());
         EXPECT_EQ(failed, QStringLiteral("insert into no_such_table values (2)"));
+        EXPECT_EQ(line, 3);
+        EXPECT_EQ(script.CurrentStatement(), nullptr);
         EXPECT_TRUE(message.contains(QStringLiteral("no_such_table"))) << message.toStdString();
         TUniQuery count(m_connection.get());
         count.SetSQL(QStringLiteral("select count(*) from script_t"));
