@@ -8,6 +8,7 @@
 #include "log/UInteraction.h"
 #include "ui_UMainForm.h"
 #include "workspace/UConvertStarts.h"
+#include "workspace/UDBObjectView.h"
 #include "workspace/UDBTransferLogonForm.h"
 #include "workspace/UFileChooser.h"
 #include "workspace/UFormManager.h"
@@ -55,6 +56,10 @@ TMainForm::TMainForm(TDBObjectFactory *source, TDBObjectFactory *target, QWidget
     for (QTreeWidget *tree : {ui->tvSourceDB, ui->tvTargetDB})
         tree->addActions(
             {ui->actTableToTable, ui->actQueryToTable, ui->actTablesToTables, ui->actTablesToTable});
+    m_sourceView = new TDBObjectView(ui->tvSourceDB, ui->lblSourceSchema, ui->cbbSourceSchema,
+                                     ui->actSourceViewTableData);
+    m_targetView = new TDBObjectView(ui->tvTargetDB, ui->lblTargetSchema, ui->cbbTargetSchema,
+                                     ui->actTargetViewTableData);
     ConnectActions();
     SetLoggedOn(false);
     setWindowTitle(Title);
@@ -124,17 +129,10 @@ void TMainForm::ConnectActions() {
             [this] { m_formManager->NewTargetQuery(SidePrefix(m_target, false)); });
     connect(ui->actOpenSourceSql, &QAction::triggered, this, [this] { OpenSql(m_source, true); });
     connect(ui->actOpenTargetSql, &QAction::triggered, this, [this] { OpenSql(m_target, false); });
-    connect(ui->actSourceViewTableData, &QAction::triggered, this, [this] { ViewTableData(m_source, true); });
+    connect(ui->actSourceViewTableData, &QAction::triggered, this,
+            [this] { ViewTableData(m_source, *m_sourceView, true); });
     connect(ui->actTargetViewTableData, &QAction::triggered, this,
-            [this] { ViewTableData(m_target, false); });
-    connect(ui->cbbSourceSchema, &QComboBox::currentTextChanged, this, [this](const QString &schema) {
-        if (m_source.IsConnected())
-            m_source.Factory()->GetDictionary()->SetCurrentSchema(schema);
-    });
-    connect(ui->cbbTargetSchema, &QComboBox::currentTextChanged, this, [this](const QString &schema) {
-        if (m_target.IsConnected())
-            m_target.Factory()->GetDictionary()->SetCurrentSchema(schema);
-    });
+            [this] { ViewTableData(m_target, *m_targetView, false); });
 
     const TWorkspaceHooks &hooks = WorkspaceHooks();
     const QList<std::pair<QAction *, const std::function<void(QWidget *)> *>> services = {
@@ -243,26 +241,18 @@ void TMainForm::SetLoggedOn(bool loggedOn) {
 void TMainForm::AttachSide(TDBFacade &facade, const QString &role) {
     const bool source = &facade == &m_source;
     QWidget *page = source ? ui->tsSourceDB : ui->tsTargetDB;
-    QComboBox *schemas = source ? ui->cbbSourceSchema : ui->cbbTargetSchema;
     ui->pgDBs->setTabText(ui->pgDBs->indexOf(page),
                           facade.ProviderName() + QStringLiteral(" (") + role + QStringLiteral(")"));
-    TDBDictionary *dictionary = facade.Factory()->GetDictionary();
     try {
-        const QSignalBlocker quiet(schemas);
-        schemas->clear();
-        schemas->addItems(dictionary->GetSchemas());
-        schemas->setCurrentText(dictionary->GetDefaultSchema());
+        (source ? m_sourceView : m_targetView)->Attach(facade.Factory());
     } catch (const std::exception &e) {
         Interaction().ShowError(ExceptionMessage(e));
     }
-    dictionary->SetCurrentSchema(schemas->currentText());
 }
 
 void TMainForm::DetachSides() {
-    ui->tvSourceDB->clear();
-    ui->tvTargetDB->clear();
-    ui->cbbSourceSchema->clear();
-    ui->cbbTargetSchema->clear();
+    m_sourceView->Clear();
+    m_targetView->Clear();
     ui->pgDBs->setTabText(ui->pgDBs->indexOf(ui->tsSourceDB), tr("Source DB"));
     ui->pgDBs->setTabText(ui->pgDBs->indexOf(ui->tsTargetDB), tr("Target DB"));
 }
@@ -304,16 +294,16 @@ void TMainForm::OpenSql(TDBFacade &facade, bool source) {
         m_formManager->OpenTargetSqlFile(fileName, SidePrefix(facade, false));
 }
 
-void TMainForm::ViewTableData(TDBFacade &facade, bool source) {
+void TMainForm::ViewTableData(TDBFacade &facade, const TDBObjectView &view, bool source) {
     if (!facade.IsConnected())
         return;
-    const TDBDictionary *dictionary = facade.Factory()->GetDictionary();
-    if (dictionary->CurrentTable().isEmpty()) {
+    const QString table = view.SelectedTableOrView();
+    if (table.isEmpty()) {
         Interaction().ShowMessage(QStringLiteral("Please select a ") + facade.ProviderName() +
                                   QStringLiteral(" table or view."));
         return;
     }
-    const QString sql = dictionary->GetSelectAllSQL(dictionary->CurrentSchema(), dictionary->CurrentTable());
+    const QString sql = facade.Factory()->GetDictionary()->GetSelectAllSQL(view.CurrentSchema(), table);
     if (source)
         m_formManager->ViewSourceTableData(sql, SidePrefix(facade, true));
     else

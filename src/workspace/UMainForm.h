@@ -16,6 +16,7 @@ class TMainForm;
 namespace tessaline {
 
 class TDBConvertFormManager;
+class TDBObjectView;
 class TDBTransferLogonForm;
 class TDBObjectFactory;
 struct TConvertStart;
@@ -53,14 +54,14 @@ private:
     void Logoff();
     //! Enables what needs both databases, disables the logon, and the reverse.
     void SetLoggedOn(bool loggedOn);
-    //! The side's schema list and page caption after a logon.
+    //! The side's object tree and page caption after a logon.
     void AttachSide(TDBFacade &facade, const QString &role);
     void DetachSides();
 
     void StartWizard(const TConvertStart &start, const QString &sessionFile);
     void StartSessionWizard(const TConvertStart &start);
     void OpenSql(TDBFacade &facade, bool source);
-    void ViewTableData(TDBFacade &facade, bool source);
+    void ViewTableData(TDBFacade &facade, const TDBObjectView &view, bool source);
     //! "Source " + provider name + ":", the caption prefix of a side's SQL windows.
     static QString SidePrefix(const TDBFacade &facade, bool source);
     //! The file chosen in an open dialog with the extension and the filter; empty when cancelled.
@@ -77,6 +78,9 @@ private:
     std::unique_ptr<TDBConvertFormManager> m_formManager;
     //! The logon window, created at the first logon; its forms keep their values between logons.
     TDBTransferLogonForm *m_logonForm = nullptr;
+    //! The object trees of both sides, owned by their tree controls.
+    TDBObjectView *m_sourceView;
+    TDBObjectView *m_targetView;
     QList<QWidget *> m_loggedOnControls;
     bool m_startDialogShown = false;
 };

@@ -4,6 +4,7 @@
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
 #include "wizard/UWizardActions.h"
+#include "workspace/UDBInfoDlg.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
@@ -66,6 +67,7 @@ void InstallWorkspaceHooks() {
         else
             ShowSessionFileWizard(sessionFile);
     };
+    hooks.ShowDatabaseInformation = ShowDatabaseInformation;
     hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
     hooks.ShowLog = ShowLogWindow;
     hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };

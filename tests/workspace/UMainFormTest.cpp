@@ -9,6 +9,7 @@
 #include "db/UDBDictionary.h"
 #include "db/UDBLogon.h"
 #include "db/UDBObjectFactory.h"
+#include "db/USqlExecutor.h"
 #include "db/access/UUniConnection.h"
 #include "db/access/UUniQuery.h"
 #include "engine/UDBConvertObjectFactory.h"
@@ -358,7 +359,10 @@ TEST_F(MainForm, SqlWindowsAndTableDataOpenAsTabsCaptionedBySide) {
     // No table chosen in the tree: the message, no window.
     Action("actSourceViewTableData")->trigger();
     EXPECT_EQ(m_interaction.Messages, QStringList({"Please select a SQLite table or view."}));
-    m_source->GetDictionary()->SetCurrentTable(QStringLiteral("customers"));
+    m_source->GetSqlExecutor()->Execute(QStringLiteral("create table customers (id integer)"));
+    auto *tree = Control<QTreeWidget>("tvSourceDB");
+    tree->findChild<QAction *>(QStringLiteral("actRefresh"))->trigger();
+    tree->setCurrentItem(tree->findItems(QStringLiteral("customers"), Qt::MatchRecursive).value(0));
     Action("actSourceViewTableData")->trigger();
 
     auto *tabs = Control<QTabBar>("pgcChild");
