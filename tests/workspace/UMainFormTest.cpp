@@ -388,7 +388,9 @@ TEST_F(MainForm, SqlActionsOpenRealSqlWindowsThatRunOnTheirSide) {
     out.close();
 
     Action("actQueryTarget")->trigger();
-    m_source->GetDictionary()->SetCurrentTable(QStringLiteral("customers"));
+    auto *tree = Control<QTreeWidget>("tvSourceDB");
+    tree->findChild<QAction *>(QStringLiteral("actRefresh"))->trigger();
+    tree->setCurrentItem(tree->findItems(QStringLiteral("customers"), Qt::MatchRecursive).value(0));
     Action("actSourceViewTableData")->trigger();
     TModalAnswerer answerer([&](QWidget *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
