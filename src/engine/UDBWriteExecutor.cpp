@@ -292,6 +292,10 @@ Exception TDBWriteExecutor::StatementError(const TUniQuery &query, const std::ex
     return Exception::Wrap(query.SQL(), e);
 }
 
+bool TDBWriteExecutor::ConnectionLost() const {
+    return m_query && m_query->Connection() && m_query->Connection()->IsLost();
+}
+
 // ---- TStatementGuard
 
 void TStatementGuard::Prepare(TUniConnection &connection, bool enabled) {
@@ -400,6 +404,8 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString &value) {
 void TOneByOneExecutor::Write(int row) {
     m_lastRowIndex = row;
     TUniQuery *running = m_query;
+    if (!m_transactions)
+        Sending(1);
     try {
         m_guard.Begin();
         for (TWriteStatement &statement : m_statements) {
@@ -409,6 +415,11 @@ void TOneByOneExecutor::Write(int row) {
         m_guard.Release();
     } catch (const std::exception &e) {
         const Exception error = StatementError(*running, e);
+        // A lost connection says nothing of the row: it is neither written nor refused.
+        if (ConnectionLost()) {
+            m_failedDates.clear();
+            throw error;
+        }
         try {
             m_guard.Undo();
         } catch (const std::exception &undo) {
@@ -418,19 +429,42 @@ void TOneByOneExecutor::Write(int row) {
         if (m_lastRowIndex <= 20 && !m_failedDates.isEmpty())
             TLog::Global().Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + m_failedDates);
         m_failedDates.clear();
+        RowsDone(1, 0);
+        if (!m_transactions)
+            Seal();
         throw error;
     }
     m_failedDates.clear();
-    if (m_transactions && (row + 1) % m_batchSize == 0) {
+    RowsDone(1, 1);
+    if (!m_transactions) {
+        Seal();
+    } else if ((row + 1) % m_batchSize == 0) {
         TUniConnection &connection = Connection();
+        SendingCommit();
         connection.Commit();
+        Seal();
         connection.StartTransaction();
     }
 }
 
+void TOneByOneExecutor::Flush() {
+    // Each item's rows are committed when it ends, also where the next item goes on with this
+    // writer: what an item reports as converted is in the destination.
+    TUniConnection &connection = Connection();
+    if (!m_transactions || !connection.InTransaction())
+        return;
+    SendingCommit();
+    connection.Commit();
+    Seal();
+    connection.StartTransaction();
+}
+
 void TOneByOneExecutor::AfterWork() {
-    if (m_transactions)
+    if (m_transactions) {
+        SendingCommit();
         Connection().Commit();
+        Seal();
+    }
     if (m_prepared) {
         for (TWriteStatement &statement : m_statements)
             statement.Query->Unprepare();
@@ -485,15 +519,24 @@ void TArrayWriteExecutor::Flush() {
     if (m_pending == 0)
         return;
     QList<TFailedRow> failed;
+    Sending(m_pending);
     try {
         if (m_statements.size() == 1)
             RunArrays(failed);
         else
             RunRowByRow(failed);
     } catch (...) {
+        // Rows the converter counts as failed are final; after a lost connection they are not.
+        if (!ConnectionLost()) {
+            RowsDone(m_pending, 0);
+            Seal();
+        }
         m_pending = 0;
         throw;
     }
+    // Each batch runs in a transaction of its own that has ended here.
+    RowsDone(m_pending, m_pending - failed.size());
+    Seal();
     m_pending = 0;
     if (!failed.isEmpty())
         throw TBatchWriteError(std::move(failed));
@@ -505,6 +548,8 @@ void TArrayWriteExecutor::RunArrays(QList<TFailedRow> &failed) {
     try {
         result = query.ExecuteArray(m_pending);
     } catch (const std::exception &e) {
+        if (ConnectionLost())
+            throw StatementError(query, e);
         // The statement itself could not run: no row of the batch is written.
         const QString message = StatementError(query, e).Message();
         for (int k = 0; k < m_pending; ++k)
@@ -541,6 +586,8 @@ void TArrayWriteExecutor::RunRowByRow(QList<TFailedRow> &failed) {
                 }
                 m_guard.Release();
             } catch (const std::exception &e) {
+                if (ConnectionLost())
+                    throw StatementError(*running, e);
                 failed.append({k, m_values[std::size_t(k)], StatementError(*running, e).Message()});
                 m_guard.Undo();
             }
@@ -621,9 +668,14 @@ void TValuesArrayExecutor::Flush() {
     m_values.clear();
     try {
         m_query->SetSQL(m_head + QStringLiteral("\r\n") + rows.join(QStringLiteral(",\r\n")));
+        Sending(rows.size());
         m_query->Execute();
+        RowsDone(rows.size(), rows.size());
+        Seal();
         return;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (ConnectionLost())
+            throw Exception::Wrap(m_template, e);
         // Retried row by row below: only the rows at fault fail.
     }
     m_failedRowsText.clear();
@@ -632,11 +684,18 @@ void TValuesArrayExecutor::Flush() {
         const QString &piece = rows.at(k);
         try {
             m_query->SetSQL(m_head + QStringLiteral("\r\n") + piece);
+            Sending(1);
             m_query->Execute();
+            RowsDone(1, 1);
         } catch (const std::exception &e) {
+            if (ConnectionLost())
+                throw Exception::Wrap(m_template, e);
             m_failedRowsText += QStringLiteral("\r\n") + piece.mid(1, piece.size() - 2);
             failed.append({int(k), values.at(std::size_t(k)), Exception::Wrap(m_template, e).Message()});
+            RowsDone(1, 0);
         }
+        // Each row commits by itself.
+        Seal();
     }
     if (!failed.isEmpty())
         throw TBatchWriteError(std::move(failed));
@@ -672,6 +731,7 @@ void TSimpleUpsertExecutor::SetValue(int, int column, const QString &value) {
 
 void TSimpleUpsertExecutor::Write(int row) {
     m_lastRowIndex = row;
+    Sending(1);
     try {
         bool done = false;
         if (!m_updateSql.isEmpty()) {
@@ -686,9 +746,15 @@ void TSimpleUpsertExecutor::Write(int row) {
     } catch (const std::exception &e) {
         for (TSqlLiteral &literal : m_literals)
             literal.Set = false;
+        if (ConnectionLost())
+            throw StatementError(*m_query, e);
+        RowsDone(1, 0);
+        Seal();
         // The row is the only one pending: it is reported as a batch of one.
         throw TBatchWriteError({{0, m_values, StatementError(*m_query, e).Message()}});
     }
+    RowsDone(1, 1);
+    Seal();
     for (TSqlLiteral &literal : m_literals)
         literal.Set = false;
 }

@@ -85,6 +85,13 @@ public:
     const QString &FailedRowsText() const { return m_failedRowsText; }
     int BatchSize() const { return m_batchSize; }
     int LastRowIndex() const { return m_lastRowIndex; }
+    //! Rows given to Write whose outcome a commit has made final: written, or refused.
+    qint64 SealedRows() const { return m_sealedRows; }
+    //! Of the sealed rows, those the destination holds.
+    qint64 CommittedRows() const { return m_committedRows; }
+    //! Rows whose commit is under way: when the connection is lost now, the server may or may not
+    //! have committed them.
+    qint64 InFlightRows() const { return m_inFlight; }
 
     //! The executor of a strategy name; any unknown name gives "one_by_one".
     static std::unique_ptr<TDBWriteExecutor> Create(const QString &writeMode);
@@ -103,6 +110,26 @@ protected:
     std::vector<TWriteStatement> PrepareStatements(const QStringList &sqls);
     //! The query's SQL, CR LF, the message: the error of a statement that failed.
     static Exception StatementError(const TUniQuery &query, const std::exception &e);
+    //! Whether the connection is gone: a statement that failed then says nothing of its row.
+    bool ConnectionLost() const;
+    //! Counts rows whose outcome is known; Seal makes them final once their transaction is
+    //! committed (at once outside a transaction).
+    void RowsDone(qint64 rows, qint64 written) {
+        m_openRows += rows;
+        m_openWritten += written;
+    }
+    //! The rows that the next call commits, by itself or as its transaction ends.
+    void Sending(qint64 rows) { m_inFlight = rows; }
+    //! The written rows of the open transaction are what its commit sends.
+    void SendingCommit() { m_inFlight = m_openWritten; }
+    void Seal() {
+        m_inFlight = 0;
+        m_sealedRows += m_openRows;
+        m_committedRows += m_openWritten;
+        m_openRows = 0;
+        m_openWritten = 0;
+    }
+    //! Forgets the rows of a transaction that was rolled back.
 
     QString m_failedRowsText;
     TUniQuery *m_query = nullptr;
@@ -111,6 +138,13 @@ protected:
     TSqlCreator *m_sqlCreator = nullptr;
     int m_lastRowIndex = -1;
     std::vector<std::unique_ptr<TUniQuery>> m_ownQueries;
+
+private:
+    qint64 m_sealedRows = 0;
+    qint64 m_committedRows = 0;
+    qint64 m_openRows = 0;
+    qint64 m_openWritten = 0;
+    qint64 m_inFlight = 0;
 };
 
 //! Guards one statement (or the statements of one row) with a savepoint where the driver does not
@@ -139,6 +173,7 @@ public:
     ~TOneByOneExecutor() override;
 
     void BeforeWork() override;
+    void Flush() override;
     void AfterWork() override;
     void Write(int row) override;
     void SetValue(int row, int column, const QString &value) override;

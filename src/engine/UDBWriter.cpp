@@ -193,6 +193,22 @@ void TUniDBWriter::Flush() {
         m_executor->Flush();
 }
 
+bool TUniDBWriter::ConnectionLost() const {
+    return Connection() && Connection()->IsLost();
+}
+
+qint64 TUniDBWriter::SealedRows() const {
+    return m_sealedBefore + (m_executor ? m_executor->SealedRows() : 0);
+}
+
+qint64 TUniDBWriter::CommittedRows() const {
+    return m_committedBefore + (m_executor ? m_executor->CommittedRows() : 0);
+}
+
+qint64 TUniDBWriter::InFlightRows() const {
+    return m_executor ? m_executor->InFlightRows() : 0;
+}
+
 qint64 TUniDBWriter::CountRows() {
     const QString loadType = GetLoadType().toLower();
     if (loadType == QLatin1String("update") || loadType == QLatin1String("upsert"))
@@ -215,12 +231,18 @@ void TUniDBWriter::AfterWork() {
     try {
         m_executor->AfterWork();
     } catch (...) {
-        m_executor.reset();
+        EndExecutor();
         AfterLoad();
         throw;
     }
-    m_executor.reset();
+    EndExecutor();
     AfterLoad();
+}
+
+void TUniDBWriter::EndExecutor() {
+    m_sealedBefore += m_executor->SealedRows();
+    m_committedBefore += m_executor->CommittedRows();
+    m_executor.reset();
 }
 
 } // namespace tessaline

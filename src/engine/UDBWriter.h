@@ -69,6 +69,10 @@ public:
     QString GetDesc() const override;
     int PendingRowCount() const override;
     void Flush() override;
+    bool ConnectionLost() const override;
+    qint64 SealedRows() const override;
+    qint64 CommittedRows() const override;
+    qint64 InFlightRows() const override;
     //! The table's rows through the writer's connection, so that rows not yet committed count; -1
     //! for Update and Upsert.
     qint64 CountRows() override;
@@ -98,11 +102,16 @@ protected:
     void ExecuteStatement(const QString &sql);
 
 private:
+    //! Keeps the counts of the executor of a load that ended, and frees it.
+    void EndExecutor();
     void CheckUpdateKey();
     void ReplaceStep();
     TDBWriteExecutor &RunningExecutor() const;
 
     std::unique_ptr<TDBWriteExecutor> m_executor;
+    // The counts of the executors that ended, so that the writer's stay whole across loads.
+    qint64 m_sealedBefore = 0;
+    qint64 m_committedBefore = 0;
     std::unique_ptr<TUniQuery> m_query;
     int m_rowIndex = 0;
     bool m_skip = false;

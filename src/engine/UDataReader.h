@@ -37,6 +37,8 @@ public:
     virtual int GetRecordCount() const = 0;
     virtual int GetFieldCount() const = 0;
     virtual bool IgnoreTotalRows() const { return false; }
+    //! Whether the source's connection is gone, so that a failure says nothing of its row.
+    virtual bool ConnectionLost() const { return false; }
     virtual QString GetDesc() const = 0;
     virtual QString GetBadFileName() const = 0;
 
@@ -72,6 +74,7 @@ public:
     QString FilteredValue(int column) override { return m_inner->FilteredValue(column); }
     int GetRecordCount() const override { return m_inner->GetRecordCount(); }
     int GetFieldCount() const override { return m_inner->GetFieldCount(); }
+    bool ConnectionLost() const override { return m_inner->ConnectionLost(); }
     QString GetDesc() const override { return m_inner->GetDesc(); }
     QString GetBadFileName() const override { return m_inner->GetBadFileName(); }
 

@@ -58,6 +58,14 @@ public:
     virtual int PendingRowCount() const { return 0; }
     //! Hands the pending rows to the destination now; refused rows raise TBatchWriteError.
     virtual void Flush() {}
+    //! Whether the destination's connection is gone, so that a failure says nothing of its row.
+    virtual bool ConnectionLost() const { return false; }
+    //! Rows given to Write whose outcome a commit has made final (written or refused), and of
+    //! those the rows the destination holds; -1 where the writer does not count them.
+    virtual qint64 SealedRows() const { return -1; }
+    virtual qint64 CommittedRows() const { return -1; }
+    //! Rows whose commit was under way: after a lost connection the server may hold them or not.
+    virtual qint64 InFlightRows() const { return 0; }
     virtual QString GetDesc() const { return {}; }
     virtual bool NeedInitBySourceTableStruct() const { return true; }
     virtual void InitBySourceTableStruct(const TTableStruct &) {}

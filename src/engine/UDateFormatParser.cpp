@@ -826,7 +826,10 @@ QString TDateFormatParser::ToIsoText(const QString &value, const TDateConversion
             !parsed || !parts.HasDate || QDate(parts.Year, parts.Month, parts.Day).isValid();
         const bool realTime =
             !parsed || !parts.HasTime || QTime(parts.Hour, parts.Minute, parts.Second).isValid();
-        if (!parsed || !realDate || !realTime)
+        // A layout of neither date nor time (a lone number read as one) names no date either, and
+        // a full date-time cannot be made of a time alone.
+        const bool anything = parsed && (options.Full ? parts.HasDate : parts.HasDate || parts.HasTime);
+        if (!anything || !realDate || !realTime)
             throw Exception(
                 QStringLiteral("'%1' is not a valid date in the layout %2")
                     .arg(value, conversion.Requested.isEmpty() ? conversion.Layout : conversion.Requested));

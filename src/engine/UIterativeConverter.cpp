@@ -9,6 +9,7 @@
 #include "log/ULog.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tessaline {
 
@@ -147,6 +148,12 @@ void TGridDataConverter::Init() {
 void TGridDataConverter::StartConvert() {
     TIterativeConverter::StartConvert();
     m_pendingRows.clear();
+    m_unsealedRows.clear();
+    m_sealedTaken = 0;
+    m_sealedBase = m_writer->SealedRows();
+    m_committedBase = m_writer->CommittedRows();
+    m_sourceLost.clear();
+    m_handledThrough = 0;
     m_rowCounts = TRowCounts();
     m_sourceRows = Status().TotalRows();
     m_targetRowsBefore = -1;
@@ -174,7 +181,12 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::EndConvert() {
+    if (m_sourceLost.isEmpty())
+        m_handledThrough = LastIndex();
     if (FlushWriter() && FinishWriter()) {
+        // What was read before the source went away is in the destination now.
+        if (!m_sourceLost.isEmpty())
+            ThrowConnectionLost(QStringLiteral("source"), m_sourceLost);
         Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
         if (m_badFileCreator->HasRows())
             AddException(Exception(QStringLiteral("Please see the Bad File: ") +
@@ -191,9 +203,11 @@ bool TGridDataConverter::FinishWriter() {
             m_writer->AfterWork();
         }
     } catch (const std::exception &e) {
+        CheckDestinationLost(e);
         AddException(e);
         return false;
     }
+    TakeSealedRows();
     return true;
 }
 
@@ -215,6 +229,7 @@ bool TGridDataConverter::FlushWriter() {
     } catch (const TBatchWriteError &e) {
         OnBatchWriteError(e);
     } catch (const std::exception &e) {
+        CheckDestinationLost(e);
         // The rows the writer still held did not arrive.
         Status().SetErrorCount(Status().ErrorCount() + int(m_pendingRows.size()));
         m_pendingRows.clear();
@@ -222,6 +237,7 @@ bool TGridDataConverter::FlushWriter() {
         AddException(e);
         return false;
     }
+    TakeSealedRows();
     UpdateConvertedRows();
     return true;
 }
@@ -235,18 +251,27 @@ void TGridDataConverter::Cleanup() {
 }
 
 bool TGridDataConverter::HasNext() {
-    return m_reader->HasNext();
+    return m_sourceLost.isEmpty() && m_reader->HasNext();
 }
 
 void TGridDataConverter::Next() {
+    if (!m_sourceLost.isEmpty())
+        return;
     try {
         m_reader->Next();
     } catch (const std::exception &e) {
+        // Without its connection the source has no more rows to give: the loop ends there.
+        if (m_reader->ConnectionLost()) {
+            m_sourceLost = ExceptionMessage(e);
+            m_handledThrough = LastIndex();
+            return;
+        }
         OnReadError(e);
     }
 }
 
 void TGridDataConverter::ConvertOneRecord() {
+    m_handledThrough = GetCurrentIndex() - 1;
     m_writer->BeginRecord();
     for (int i = 0; i < m_fieldCount; ++i) {
         QString value;
@@ -255,12 +280,17 @@ void TGridDataConverter::ConvertOneRecord() {
         } catch (const std::exception &e) {
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
                   QString::number(i) + QStringLiteral(")"));
+            if (m_reader->ConnectionLost()) {
+                m_sourceLost = ExceptionMessage(e);
+                return;
+            }
             OnReadError(e);
             return;
         }
         try {
             m_writer->SetValue(i, value);
         } catch (const std::exception &e) {
+            CheckDestinationLost(e);
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));
             // The rows a batch writer still holds come first, so that the bad-rows file and the
@@ -273,12 +303,16 @@ void TGridDataConverter::ConvertOneRecord() {
     }
     if (m_batchMode)
         m_pendingRows.push_back(m_reader->GetIndex());
+    if (m_sealedBase >= 0)
+        m_unsealedRows.push_back(m_reader->GetIndex());
     try {
         m_writer->Write();
     } catch (const TBatchWriteError &e) {
         OnBatchWriteError(e);
+        TakeSealedRows();
         return;
     } catch (const std::exception &e) {
+        CheckDestinationLost(e);
         LogWriteError(m_reader->GetPositionText(), ExceptionMessage(e));
         OnWriteError(e);
         if (m_batchMode) {
@@ -286,10 +320,62 @@ void TGridDataConverter::ConvertOneRecord() {
             m_pendingRows.pop_back();
             TrimPendingRows();
         }
+        TakeSealedRows();
         return;
     }
     if (m_batchMode)
         TrimPendingRows();
+    TakeSealedRows();
+}
+
+void TGridDataConverter::TakeSealedRows() {
+    if (m_sealedBase < 0)
+        return;
+    const qint64 sealed = m_writer->SealedRows() - m_sealedBase;
+    while (m_sealedTaken < sealed && !m_unsealedRows.empty()) {
+        m_unsealedRows.pop_front();
+        ++m_sealedTaken;
+    }
+}
+
+void TGridDataConverter::CheckDestinationLost(const std::exception &e) {
+    if (m_writer->ConnectionLost())
+        ThrowConnectionLost(QStringLiteral("destination"), ExceptionMessage(e));
+}
+
+void TGridDataConverter::ThrowConnectionLost(const QString &side, const QString &message) {
+    TakeSealedRows();
+    // Every row up to the first one not made final by a commit is in the destination or the
+    // bad-rows file; a run that skips them converts each of the others exactly once.
+    const int sealedThrough = m_unsealedRows.empty() ? m_handledThrough : m_unsealedRows.front() - 1;
+    const qint64 committed = m_sealedBase >= 0 ? m_writer->CommittedRows() - m_committedBase : 0;
+    // A commit that was under way as the connection went may or may not have been done: its rows
+    // are the first of those not made final.
+    const qint64 inFlight = std::min<qint64>(m_writer->InFlightRows(), qint64(m_unsealedRows.size()));
+    const int lastInFlight = inFlight > 0 ? m_unsealedRows[size_t(inFlight - 1)] : 0;
+    m_pendingRows.clear();
+    m_unsealedRows.clear();
+    Status().SetConvertedRows(int(committed));
+    const int total = Status().TotalRows();
+    QString text = QStringLiteral("The connection to the %1 database was lost: %2\r\n").arg(side, message);
+    text += QStringLiteral("%1 rows were committed before the connection was lost").arg(committed);
+    if (total >= 0)
+        text += QStringLiteral(", %1 rows were not converted").arg(total - committed);
+    text += u'.';
+    if (inFlight > 0)
+        text += QStringLiteral("\r\nThe last %1 rows sent may have been committed as the connection was "
+                               "lost: look for source rows %2 to %3 in the destination before you "
+                               "convert the rest.")
+                    .arg(inFlight)
+                    .arg(sealedThrough + m_positionOffset + 1)
+                    .arg(lastInFlight + m_positionOffset);
+    const QString resume =
+        QStringLiteral("To convert the rest, run the session again with LoadRowsType=Part, "
+                       "SkipRows=%1, LoadRows=%2 and LoadType=Append (the source must give its rows in "
+                       "the same order as in this run).")
+            .arg(sealedThrough + m_positionOffset)
+            .arg(total >= 0 ? total - sealedThrough : std::numeric_limits<int>::max());
+    throw TConnectionLostError(text, committed, resume);
 }
 
 void TGridDataConverter::TrimPendingRows() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/UException.h"
 #include "engine/UConvertStatus.h"
 
 #include <deque>
@@ -67,6 +68,8 @@ protected:
     void CountError() { m_status.SetErrorCount(m_status.ErrorCount() + 1); }
     //! ConvertedRows from the last record handled and the errors counted so far.
     void UpdateConvertedRows();
+    //! The index of the last record the loop handled.
+    int LastIndex() const { return m_lastIndex; }
 
 private:
     void Loop();
@@ -92,6 +95,22 @@ struct TRowCounts {
     qint64 Rejected = 0;
     //! Source rows neither in the target nor rejected; negative when the target gained more.
     qint64 Missing() const { return Source - Rejected - Target; }
+};
+
+//! An item ended because the connection to its source or destination was lost. What a commit made
+//! final before it stands: the message says how many rows were committed and how to convert the
+//! rest.
+class TConnectionLostError : public Exception {
+public:
+    TConnectionLostError(const QString &message, qint64 committedRows, const QString &resume)
+        : Exception(message), m_committedRows(committedRows), m_resume(resume) {}
+    qint64 CommittedRows() const { return m_committedRows; }
+    //! What to run to convert the rows that were not committed.
+    const QString &Resume() const { return m_resume; }
+
+private:
+    qint64 m_committedRows;
+    QString m_resume;
 };
 
 //! The row loop of one conversion item: each row moves value by value from the item's reader to
@@ -139,6 +158,26 @@ private:
     bool FinishWriter();
     //! Fills the row counts of a load whose destination was counted before its first row.
     void CountLoadedRows();
+    //! Forgets the rows whose outcome the writer has made final since the last call.
+    void TakeSealedRows();
+    //! Ends the item when the failure is the loss of the destination's connection.
+    void CheckDestinationLost(const std::exception &e);
+    //! Raises the error that ends an item whose side ("source" or "destination") lost its
+    //! connection, with what was committed and how to convert the rest.
+    [[noreturn]] void ThrowConnectionLost(const QString &side, const QString &message);
+
+    //! Source indexes of the rows given to the writer whose outcome no commit has made final yet,
+    //! in order; kept only where the writer counts its sealed rows.
+    std::deque<int> m_unsealedRows;
+    //! The writer's sealed and committed rows before the item's first row; -1 when it does not count.
+    qint64 m_sealedBase = -1;
+    qint64 m_committedBase = 0;
+    qint64 m_sealedTaken = 0;
+    //! The message of a source connection that was lost; the loop ends and what was read is written.
+    QString m_sourceLost;
+    //! The last source row whose handling ended: the rows up to it went to the writer or were
+    //! rejected.
+    int m_handledThrough = 0;
 
     TConvertItem *m_item = nullptr;
     int m_fieldCount = 0;

@@ -287,6 +287,10 @@ int TUniDBReader::GetFetchRows() const {
     return m_query->FetchRows();
 }
 
+bool TUniDBReader::ConnectionLost() const {
+    return m_connection && m_connection->IsLost();
+}
+
 void TUniDBReader::Close() {
     m_fieldNames.clear();
     m_columns.clear();

@@ -81,6 +81,7 @@ public:
     QString FilteredValue(int column) override;
     void SetFetchRows(int rows) override;
     int GetFetchRows() const override;
+    bool ConnectionLost() const override;
     void CalcRecordCount();
 
 private:

@@ -117,6 +117,7 @@ void TConvertSessionExecutor::ConvertAll() {
     m_totalRecords = 0;
     QStringList failedItems;
     QStringList succeededItems;
+    QStringList resumes;
     Say(QStringLiteral("Start Convert"));
     BeforeConvertAll();
     int started = 0;
@@ -141,6 +142,14 @@ void TConvertSessionExecutor::ConvertAll() {
         if (m_convertSession->CanConvertData()) {
             try {
                 m_converter->Execute();
+            } catch (const TConnectionLostError &e) {
+                // The rows committed before the loss are in the destination and count.
+                m_totalRecords += e.CommittedRows();
+                ReportItemException(QStringLiteral("GridDataConverter.Execute"),
+                                    itemName + QStringLiteral(": ") + e.Message());
+                resumes.append(itemName + QStringLiteral(": ") + e.Resume());
+                failedItems.append(itemName);
+                continue;
             } catch (const std::exception &e) {
                 const QString message = ExceptionMessage(e);
                 const QString reason =
@@ -200,6 +209,9 @@ void TConvertSessionExecutor::ConvertAll() {
                 Say(name, TLogLevel::Error);
         }
     }
+    // Last, so that the log ends with what finishes the job.
+    for (const QString &resume : resumes)
+        Say(resume, TLogLevel::Error);
     if (m_batchOutputer)
         m_batchOutputer->Finish(m_totalRecords);
     m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);

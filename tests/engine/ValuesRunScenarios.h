@@ -180,6 +180,33 @@ TEST_P(ValuesRun, SqliteValuesOfAnotherTypeThanTheirColumnsArriveAsStoredOrAreRe
     QFile::remove(m_badFile);
 }
 
+// A SQLite datetime column holds whatever was stored. Into a column of a real date type the dates
+// arrive and a number that is no date is a value error of its row, not a NULL; the rows after it
+// still arrive. Into SQLite no row arrives as NULL: each arrives as a value or is refused.
+TEST_P(ValuesRun, SqliteDatetimesThatAreNoDateAreRefusedByRow) {
+    if (SourceIsPostgres())
+        GTEST_SKIP() << "a PostgreSQL column holds values of its own type only";
+    const QStringList stored = {QStringLiteral("'2024-01-02 03:04:05'"), QStringLiteral("0"),
+                                QStringLiteral("'2024-01-03'")};
+    if (!TargetIsPostgres()) {
+        RunValues(QStringLiteral("datetime"), stored, QStringLiteral("datetime"));
+        EXPECT_EQ(Target().Rows(QStringLiteral("select count(*) from dst_values where v is null")),
+                  QList<QStringList>({{"0"}}));
+        const QByteArray refused = ReadBytes(m_badFile);
+        EXPECT_TRUE(refused == BadRows({{2, QStringLiteral("0")}}) ||
+                    (refused.isEmpty() && TargetValues("v").size() == 3))
+            << refused.toStdString();
+        QFile::remove(m_badFile);
+        return;
+    }
+    RunValues(QStringLiteral("datetime"), stored, QStringLiteral("timestamp"));
+    EXPECT_EQ(TargetValues(QStringLiteral("to_char(v, 'YYYY-MM-DD HH24:MI:SS')")),
+              QList<QStringList>({{"1", "2024-01-02 03:04:05"}, {"3", "2024-01-03 00:00:00"}}))
+        << m_run->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(ReadBytes(m_badFile), BadRows({{2, QStringLiteral("0")}}));
+    QFile::remove(m_badFile);
+}
+
 // GUIDs leave a uuid column in their canonical text, and a uuid column takes them in any of the
 // forms sources write them in.
 TEST_P(ValuesRun, GuidsArriveInTheirCanonicalText) {

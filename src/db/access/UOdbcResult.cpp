@@ -88,12 +88,20 @@ void PlanColumn(TResultColumn &column, SQLSMALLINT sqlType, bool trustSizes, boo
         text(TTextForm::Decimal, sized ? column.Size + 3 : 100, !trustSizes || !sized);
         break;
     }
+    // A column that may hold any value is read as text: a driver's date structure would turn a
+    // stored value that is no date into NULL without a word.
     case ftDate:
-        fixed(TValueStorage::Date, SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT));
+        if (typedValues)
+            fixed(TValueStorage::Date, SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT));
+        else
+            text(TTextForm::Timestamp, 48, true);
         break;
     case ftDateTime:
     case ftTimeStamp:
-        fixed(TValueStorage::Timestamp, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
+        if (typedValues)
+            fixed(TValueStorage::Timestamp, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
+        else
+            text(TTextForm::Timestamp, 48, true);
         break;
     case ftTime:
         // As text, so that fractions of a second survive (the ODBC time structure has none).

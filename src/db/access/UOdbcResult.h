@@ -23,7 +23,7 @@ class TUniConnection;
 enum class TValueStorage { Integer, Float, Boolean, Date, Timestamp, Text, Binary };
 
 //! How a value kept as text reads back.
-enum class TTextForm { Plain, Decimal, Guid, Time, TimestampOffset };
+enum class TTextForm { Plain, Decimal, Guid, Time, Timestamp, TimestampOffset };
 
 //! One column of a result and how it is fetched.
 struct TResultColumn {

@@ -74,6 +74,16 @@ bool TUniConnection::Connected() const {
     return m_handle->Connection.IsValid();
 }
 
+bool TUniConnection::IsLost() const {
+    if (!Connected())
+        return false;
+    // The driver knows its link is down; one that cannot tell answers with an error: not lost.
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc =
+        SQLGetConnectAttrW(m_handle->Connection.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+}
+
 void *TUniConnection::OdbcHandle() const {
     return m_handle->Connection.Get();
 }

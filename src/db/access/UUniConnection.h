@@ -81,6 +81,10 @@ public:
     //! disconnects. Does nothing when not connected.
     void Disconnect();
     bool Connected() const;
+    //! Whether the server or the network ended a connection that was made: whatever it had not
+    //! committed is gone, and no statement on it can succeed. Asked after a failure; costs no trip to
+    //! the server.
+    bool IsLost() const;
 
     //! Switches to manual commit until Commit or Rollback. Throws Exception when a transaction is
     //! already active.

@@ -26,9 +26,11 @@ QString TwoDigits(int value) {
 QString FractionText(int nanoseconds) {
     if (nanoseconds <= 0)
         return QString();
+    // Milli-, micro- or nanoseconds: the date layouts know fractions of 3, 6 and 9 digits (and of 1
+    // and 2), not of 4, 5, 7 or 8, so trailing zeros go in threes only.
     QString digits = QString::number(nanoseconds).rightJustified(9, u'0');
-    while (digits.endsWith(u'0'))
-        digits.chop(1);
+    while (digits.endsWith(QLatin1String("000")))
+        digits.chop(3);
     return u'.' + digits;
 }
 
@@ -244,10 +246,14 @@ QString TUniField::AsString() const {
         return DecimalText(Text());
     case TTextForm::Guid:
         return GuidText(Text());
+    case TTextForm::Timestamp:
     case TTextForm::TimestampOffset: {
+        // A text that is no date stays as it is, for the reader of the value to refuse.
         TUniTimeStamp stamp;
-        if (!ParseTimeStampText(Text(), stamp))
+        if (!ParseTimeStampText(Text(), stamp) || (stamp.Year == 0 && stamp.Month == 0))
             return Text();
+        if (m_column->DataType == ftDate)
+            return DateText(stamp.Year, stamp.Month, stamp.Day);
         return DateText(stamp.Year, stamp.Month, stamp.Day) + u' ' + TimeText(stamp) +
                (stamp.HasOffset ? OffsetText(stamp.OffsetMinutes) : QString());
     }

@@ -398,6 +398,9 @@ TArrayExecuteResult TUniQuery::ExecuteRowByRow(int first, int count) {
             CheckOdbc(rc, SQL_HANDLE_STMT, statement);
         } catch (const std::exception &e) {
             SQLFreeStmt(statement, SQL_CLOSE);
+            // Without its connection no later row can go in either, and none of them is at fault.
+            if (Connection()->IsLost())
+                throw;
             result.Errors.append({row, ExceptionMessage(e)});
             continue;
         }

@@ -501,7 +501,7 @@ TEST_F(UniQuery, TimestampsWithOffsetKeepTheirInstantInTheSessionsZone) {
     select.SetSQL(QStringLiteral("select v from zoned"));
     select.Open();
     EXPECT_EQ(select.Fields(0).DataType(), ftTimeStamp);
-    EXPECT_EQ(select.Fields(0).AsString(), QStringLiteral("2020-06-01 07:30:00.5"));
+    EXPECT_EQ(select.Fields(0).AsString(), QStringLiteral("2020-06-01 07:30:00.500"));
 }
 
 TEST_F(UniQuery, TheLastResultOfSeveralStatementsIsTheResult) {
