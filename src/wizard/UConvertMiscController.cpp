@@ -35,6 +35,8 @@ TConvertMiscView::TConvertMiscView(TConvertMiscUIPackage &package) : m_package(p
     browse->setToolTip(QObject::tr("Browse"));
     QObject::connect(browse, &QAction::triggered, edit, [this] { BrowseLogFile(); });
     edit->setText(DefaultLogFile());
+    // A new session starts with the options' budget; 0 would allow any number of errors.
+    m_package.edtErrorsToAllow->setValue(TConvertMiscOptions::DefaultErrorsToAllow);
 
     SetEvent(edit, &QLineEdit::textChanged, Changed, [this] {
         LogFileChanged();

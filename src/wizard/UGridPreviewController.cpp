@@ -33,6 +33,8 @@ void TGridPreviewController::Reset() {
     grid.setRowCount(0);
     grid.setColumnCount(0);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one text line each, so that the sample fits the page.
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
 }
 
 void TGridPreviewController::FillData() {
