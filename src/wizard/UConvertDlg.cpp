@@ -69,7 +69,9 @@ void TConvertDlg::SetRunning(bool running) {
 void TConvertDlg::StopClicked() {
     if (OnStop)
         OnStop(this);
-    if (auto *output = FindControlOrNoneAs<QPlainTextEdit>(this, QStringLiteral("memOutput")))
+    // The run's own outputer may have said it already.
+    auto *output = FindControlOrNoneAs<QPlainTextEdit>(this, QStringLiteral("memOutput"));
+    if (output && !output->toPlainText().endsWith(QStringLiteral("Stopped")))
         output->appendPlainText(tr("Stopped"));
     ui->btnClose->setEnabled(true);
 }

@@ -73,7 +73,7 @@ TEST_F(ConvertPage, StopEndsALongRunWhileTheWindowStaysLive) {
     EXPECT_GT(copied, 0);
     EXPECT_LT(copied, Total);
     const QStringList output = Output();
-    EXPECT_TRUE(output.contains(QStringLiteral("Stopped"))) << output.join(u'\n').toStdString();
+    EXPECT_EQ(output.count(QStringLiteral("Stopped")), 1) << output.join(u'\n').toStdString();
     EXPECT_FALSE(
         output.filter(QRegularExpression(QStringLiteral("^%1 records,    Elapsed: ").arg(copied))).isEmpty())
         << output.join(u'\n').toStdString();
@@ -85,6 +85,30 @@ TEST_F(ConvertPage, StopEndsALongRunWhileTheWindowStaysLive) {
     EXPECT_FALSE(Control<QPushButton>(convert, "btnStop")->isEnabled());
     Click(convert, "btnClose");
     EXPECT_FALSE(wizard.IsOpen());
+}
+
+// A side whose connection has dropped and cannot be opened again: its error is shown, nothing runs
+// and the convert page is at rest, ready for another try.
+TEST_F(ConvertPage, SideThatCannotBeReachedRunsNothing) {
+    ASSERT_TRUE(Sides(QStringLiteral("Sqlite"), QStringLiteral("Sqlite")));
+    PeopleTables();
+    auto session =
+        m_files->TableToTable(QStringLiteral("people"), QStringLiteral("people_copy"), PeopleColumns);
+    TConvertWizard &wizard = OpenSession(QStringLiteral("TableToTable"),
+                                         m_files->Save(*session, m_folder, QStringLiteral("people")));
+    TUniConnection *connection = m_source->Factory().GetConnection();
+    connection->Disconnect();
+    connection->SetDatabase(m_folder + QStringLiteral("/no/such/folder/source.db"));
+    Click(wizard.SummaryPage(), "btnNext");
+
+    EXPECT_EQ(m_interaction.Messages.size(), 1) << m_interaction.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Output().join(QString()).isEmpty()) << Output().join(u'\n').toStdString();
+    EXPECT_TRUE(TargetRows(QStringLiteral("people_copy")).isEmpty());
+    TConvertDlg *convert = wizard.ConvertPage();
+    EXPECT_TRUE(convert->isVisible());
+    EXPECT_FALSE(convert->Running());
+    EXPECT_TRUE(Control<QPushButton>(convert, "btnBack")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(convert, "btnStop")->isEnabled());
 }
 
 //! A new table-to-table wizard on SQLite sides, its summary page shown.
