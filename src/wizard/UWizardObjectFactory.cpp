@@ -93,9 +93,9 @@ TWizardObjectFactory::NewViewConfiguration(TConvertSession &session, TConvertUIP
     return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package);
 }
 
-// The pages of the source and destination areas and the field map bring their own bundles and
-// controllers; until then these parts are bundles without controls and the family controllers,
-// which load, save and check nothing.
+// The pages of the source and destination areas, the field map and the preview bring their own
+// bundles and controllers; until then these parts are bundles without controls and the family
+// controllers, which load, save and check nothing.
 
 std::unique_ptr<TPartUIPackage>
 TWizardObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &options) const {
