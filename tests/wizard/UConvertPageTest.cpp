@@ -111,6 +111,23 @@ TEST_F(ConvertPage, SideThatCannotBeReachedRunsNothing) {
     EXPECT_FALSE(Control<QPushButton>(convert, "btnStop")->isEnabled());
 }
 
+// The rows chosen on the summary page are the rows the run writes.
+TEST_F(ConvertPage, PartOfTheRowsConvertsAsTheSummaryPageSays) {
+    ASSERT_TRUE(Sides(QStringLiteral("Sqlite"), QStringLiteral("Sqlite")));
+    PeopleTables();
+    auto session =
+        m_files->TableToTable(QStringLiteral("people"), QStringLiteral("people_copy"), PeopleColumns);
+    TConvertWizard &wizard = OpenSession(QStringLiteral("TableToTable"),
+                                         m_files->Save(*session, m_folder, QStringLiteral("people")));
+    TSummaryDlg *summary = wizard.SummaryPage();
+    Control<QComboBox>(summary, "cbbConvertRows")->setCurrentText(QStringLiteral("Part"));
+    Control<QSpinBox>(summary, "edtConvertRows")->setValue(1);
+    Control<QSpinBox>(summary, "edtSkipRows")->setValue(1);
+    Click(summary, "btnNext");
+
+    EXPECT_EQ(TargetRows(QStringLiteral("people_copy")), SourceRows(QStringLiteral("people")).mid(1, 1));
+}
+
 //! A new table-to-table wizard on SQLite sides, its summary page shown.
 class SummaryPage : public ConvertPage {
 protected:
