@@ -3,6 +3,7 @@
 #include "ui_UConvertDlg.h"
 #include "wizard/UUIPackage.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 
@@ -57,6 +58,7 @@ QPushButton *TConvertDlg::ViewButton() const {
 }
 
 void TConvertDlg::SetRunning(bool running) {
+    m_running = running;
     BackButton()->setEnabled(!running);
     ui->btnClose->setEnabled(!running);
     ui->btnSaveConfig->setEnabled(!running);
@@ -67,17 +69,29 @@ void TConvertDlg::SetRunning(bool running) {
 void TConvertDlg::StopClicked() {
     if (OnStop)
         OnStop(this);
-    if (auto *output = FindControlOrNoneAs<QPlainTextEdit>(this, QStringLiteral("memOutput")))
+    // The run's own outputer may have said it already.
+    auto *output = FindControlOrNoneAs<QPlainTextEdit>(this, QStringLiteral("memOutput"));
+    if (output && !output->toPlainText().endsWith(QStringLiteral("Stopped")))
         output->appendPlainText(tr("Stopped"));
     ui->btnClose->setEnabled(true);
 }
 
 void TConvertDlg::CloseClicked() {
+    if (m_running)
+        return;
     bool canClose = true;
     if (OnCanClose)
         OnCanClose(this, canClose);
     if (canClose)
         close();
+}
+
+void TConvertDlg::closeEvent(QCloseEvent *event) {
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    TWizardDlg::closeEvent(event);
 }
 
 } // namespace tessaline

@@ -24,6 +24,9 @@ public:
     //! Back, Close, Save Session and View on; Stop off.
     virtual void EndConvert();
 
+    //! Between BeginConvert and EndConvert; the page refuses to close meanwhile.
+    bool Running() const { return m_running; }
+
     QPushButton *StopButton() const;
     QPushButton *CloseButton() const;
     QPushButton *SaveSessionButton() const;
@@ -35,12 +38,17 @@ public:
     TCanCloseEvent OnCanClose;
     TPageEvent OnView;
 
+protected:
+    //! A running session keeps the page open: its events are handled between rows.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void SetRunning(bool running);
     void StopClicked();
     void CloseClicked();
 
     Ui::TConvertDlg *ui;
+    bool m_running = false;
 };
 
 } // namespace tessaline

@@ -5,9 +5,13 @@
 #include "session/UConvertSessionObjectFactory.h"
 #include "session/UNItemSetOptions.h"
 #include "wizard/UConvertControllers.h"
+#include "wizard/UConvertMiscController.h"
+#include "wizard/UConvertRowsSelectController.h"
+#include "wizard/UConvertSessionExecuteController.h"
 #include "wizard/UConvertSessionViewConfiguration.h"
 #include "wizard/UConvertUIPackage.h"
 #include "wizard/UConvertWizard.h"
+#include "wizard/UGridPreviewController.h"
 #include "wizard/UOpenQueryDlg.h"
 #include "wizard/UOpenTableDlg.h"
 #include "wizard/UOutputAllDlg.h"
@@ -117,7 +121,10 @@ TWizardObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &) const {
     return std::make_unique<TPartUIPackage>();
 }
 
-std::unique_ptr<TPartUIPackage> TWizardObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &) const {
+std::unique_ptr<TPartUIPackage>
+TWizardObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions &options) const {
+    if (options.DestType() == QLatin1String("Table"))
+        return std::make_unique<TGridPreviewUIPackage>();
     return std::make_unique<TPartUIPackage>();
 }
 
@@ -169,22 +176,29 @@ TWizardObjectFactory::NewFieldMapController(const TConvertTypeOptions &options) 
 std::unique_ptr<TPreviewController>
 TWizardObjectFactory::NewPreviewController(const TConvertTypeOptions &options) const {
     if (options.DestType() == QLatin1String("Table"))
-        return std::make_unique<TPreviewController>();
+        return std::make_unique<TGridPreviewController>();
     return std::make_unique<TNullPreviewController>();
 }
 
 std::unique_ptr<TExecuteController>
 TWizardObjectFactory::NewExcuteController(const TConvertTypeOptions &options) const {
-    ShapeOf(QStringLiteral("NewExcuteController"), options);
-    return std::make_unique<TExecuteController>();
+    switch (ShapeOf(QStringLiteral("NewExcuteController"), options)) {
+    case TConvertCategory::OneToOne:
+        return std::make_unique<TConvertSessionExecuteController>();
+    case TConvertCategory::ManyToOne:
+        return std::make_unique<TNItemConvertSessionExecuteController>();
+    default:
+        // The run of many tables with its item grid comes with the pages of many tables.
+        return std::make_unique<TExecuteController>();
+    }
 }
 
 std::unique_ptr<TDataConvertController> TWizardObjectFactory::NewRowsSelectController() const {
-    return std::make_unique<TDataConvertController>();
+    return std::make_unique<TConvertRowsSelectController>();
 }
 
 std::unique_ptr<TDataConvertController> TWizardObjectFactory::NewMiscController() const {
-    return std::make_unique<TDataConvertController>();
+    return std::make_unique<TConvertMiscController>();
 }
 
 } // namespace tessaline
