@@ -68,7 +68,8 @@ void TSourceQueryController::DoSaveSessionOptions() {
 }
 
 TQuerySourceController::TQuerySourceController() {
-    m_query = static_cast<TSourceQueryController *>(AddSubController(std::make_unique<TSourceQueryController>()));
+    m_query =
+        static_cast<TSourceQueryController *>(AddSubController(std::make_unique<TSourceQueryController>()));
     m_query->SetOnChange([this](QObject *sender) { NotifyChange(sender); });
 }
 

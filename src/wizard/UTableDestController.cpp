@@ -60,7 +60,8 @@ void TTableDestUIPackage::Bind(QWidget *owner) {
 
 // ---- views
 
-TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage &package, TDBDictionary &dictionary) : m_package(package) {
+TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage &package, TDBDictionary &dictionary)
+    : m_package(package) {
     if (dictionary.SupportsSchemas()) {
         FillComboBox(m_package.cbbDestSchema, dictionary.GetSchemas(), dictionary.GetDefaultSchema());
     } else {
@@ -88,12 +89,14 @@ QString TDestSchemaView::Schema() const {
 
 TDestTableView::TDestTableView(TDestTableUIPackage &package, TDBDictionary &dictionary)
     : m_package(package), m_dictionary(dictionary),
-      m_creator(std::make_unique<TDestTableCreator>(DestDBFactory())), m_schema(dictionary.GetDefaultSchema()) {
+      m_creator(std::make_unique<TDestTableCreator>(DestDBFactory())),
+      m_schema(dictionary.GetDefaultSchema()) {
     FillTables();
     ShowUpdateKey();
     const TWizardHooks &hooks = WizardHooks();
     m_package.btnNewTable->setVisible(bool(hooks.CreateTable));
-    SetEvent(m_package.btnNewTable, &QAbstractButton::clicked, QStringLiteral("OnClick"), [this] { NewTable(); });
+    SetEvent(m_package.btnNewTable, &QAbstractButton::clicked, QStringLiteral("OnClick"),
+             [this] { NewTable(); });
     SetEvent(m_package.btnRefreshTables, &QAbstractButton::clicked, QStringLiteral("OnClick"),
              [this] { RefreshTables(); });
     SetEvent(m_package.cbbDestTable, &QComboBox::currentTextChanged, QStringLiteral("OnChange"), [this] {
@@ -106,8 +109,8 @@ TDestTableView::TDestTableView(TDestTableUIPackage &package, TDBDictionary &dict
     });
     SetEvent(m_package.cbbUpdateKey, &QComboBox::currentTextChanged, QStringLiteral("OnChange"),
              [this] { DoChange(m_package.cbbUpdateKey); });
-    for (QObject *control : {static_cast<QObject *>(m_package.btnNewTable),
-                             static_cast<QObject *>(m_package.btnRefreshTables)})
+    for (QObject *control :
+         {static_cast<QObject *>(m_package.btnNewTable), static_cast<QObject *>(m_package.btnRefreshTables)})
         WatchEvent(control, QStringLiteral("OnClick"));
     for (QObject *control : {m_package.cbbDestTable, m_package.cbbLoadType, m_package.cbbUpdateKey})
         WatchEvent(control, QStringLiteral("OnChange"));
@@ -129,7 +132,8 @@ TDestTableView::TDestTableView(TDestTableUIPackage &package, TDBDictionary &dict
 TDestTableView::~TDestTableView() = default;
 
 void TDestTableView::FillTables() {
-    FillComboBox(m_package.cbbDestTable, m_dictionary.GetTables(m_schema), m_package.cbbDestTable->currentText());
+    FillComboBox(m_package.cbbDestTable, m_dictionary.GetTables(m_schema),
+                 m_package.cbbDestTable->currentText());
     FillUpdateKeys();
 }
 
@@ -232,13 +236,13 @@ void TDestTableView::NewTable() {
     TNameValueList columns;
     try {
         if (auto *table = dynamic_cast<TTableSourceOptions *>(m_source)) {
-            description = m_creator->MapTableSource(SourceDBFactory()->GetDBType(), table->Schema(),
-                                                    table->TableName(), m_schema, dest->GetDBType(),
-                                                    table->TableName());
+            description =
+                m_creator->MapTableSource(SourceDBFactory()->GetDBType(), table->Schema(), table->TableName(),
+                                          m_schema, dest->GetDBType(), table->TableName());
         } else if (auto *query = dynamic_cast<TQuerySourceOptions *>(m_source)) {
             const TNameValueList kinds = query->ReadResultColumnKinds();
-            columns = m_creator->FieldTypesOfSource(TTableCreateHelper().MapFieldKinds(kinds, dest->GetDBType()),
-                                                    kinds.Names());
+            columns = m_creator->FieldTypesOfSource(
+                TTableCreateHelper().MapFieldKinds(kinds, dest->GetDBType()), kinds.Names());
         } else if (m_source) {
             columns = m_creator->FieldTypesOfSource(TNameValueList(), m_source->ColumnNames());
         }
@@ -246,7 +250,8 @@ void TDestTableView::NewTable() {
         Interaction().ShowError(ExceptionMessage(e));
         return;
     }
-    const QString created = createTable(m_package.btnNewTable->window(), dest, m_schema, description.get(), columns);
+    const QString created =
+        createTable(m_package.btnNewTable->window(), dest, m_schema, description.get(), columns);
     if (created.isEmpty())
         return;
     FillTables();
@@ -272,7 +277,8 @@ void TDestTableView::ShowTableData(const QString &sql) {
 // ---- controllers
 
 void TDestSchemaController::InitUI() {
-    SetView(std::make_unique<TDestSchemaView>(CastUIPackage<TDestSchemaUIPackage>(UIPackage()), DestDictionary()));
+    SetView(std::make_unique<TDestSchemaView>(CastUIPackage<TDestSchemaUIPackage>(UIPackage()),
+                                              DestDictionary()));
 }
 
 TDestSchemaView &TDestSchemaController::View() const {
@@ -288,7 +294,8 @@ void TDestSchemaController::DoSaveSessionOptions() {
 }
 
 void TDestTableController::InitUI() {
-    SetView(std::make_unique<TDestTableView>(CastUIPackage<TDestTableUIPackage>(UIPackage()), DestDictionary()));
+    SetView(
+        std::make_unique<TDestTableView>(CastUIPackage<TDestTableUIPackage>(UIPackage()), DestDictionary()));
 }
 
 TDestTableView &TDestTableController::View() const {
@@ -311,7 +318,8 @@ void TDestTableController::DoSaveSessionOptions() {
 }
 
 TTableDestController::TTableDestController() {
-    m_schema = static_cast<TDestSchemaController *>(AddSubController(std::make_unique<TDestSchemaController>()));
+    m_schema =
+        static_cast<TDestSchemaController *>(AddSubController(std::make_unique<TDestSchemaController>()));
     m_table = static_cast<TDestTableController *>(AddSubController(std::make_unique<TDestTableController>()));
     m_schema->SetOnChange([this](QObject *) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

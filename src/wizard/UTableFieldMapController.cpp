@@ -109,7 +109,10 @@ void TTableFieldMapView::FillSourceColumns(const QStringList &names) {
         field->addItem(QString());
         field->addItems(m_destFields);
         grid->setCellWidget(row, DestFieldColumn, field);
-        QObject::connect(field, &QComboBox::activated, field, [this, row] {
+        // Filling and loading set the boxes with their signals blocked: what arrives is the user's.
+        QObject::connect(field, &QComboBox::currentIndexChanged, field, [this, row] {
+            if (EventsSuspended())
+                return;
             DestFieldChosen(row);
             CellEdited();
         });
@@ -207,9 +210,9 @@ void TTableFieldMapView::SetMapColumns(bool on) {
 
 void TTableFieldMapView::ShowMapping() {
     const bool on = MapColumns();
-    for (QWidget *control : {static_cast<QWidget *>(m_package.grdFields),
-                             static_cast<QWidget *>(m_package.btnSelectAll),
-                             static_cast<QWidget *>(m_package.btnSelectNone)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_package.grdFields), static_cast<QWidget *>(m_package.btnSelectAll),
+          static_cast<QWidget *>(m_package.btnSelectNone)})
         control->setVisible(on);
 }
 
@@ -219,9 +222,9 @@ int TTableFieldMapView::RowCount() const {
 
 TFieldMapRow TTableFieldMapView::Row(int row) const {
     const QTableWidget *grid = m_package.grdFields;
-    return {grid->item(row, IncludeColumn)->checkState() == Qt::Checked, grid->item(row, SourceColumn)->text(),
-            DestFieldBox(row)->currentText(), FormatBox(row)->currentText().trimmed(),
-            grid->item(row, NullIfColumn)->text()};
+    return {grid->item(row, IncludeColumn)->checkState() == Qt::Checked,
+            grid->item(row, SourceColumn)->text(), DestFieldBox(row)->currentText(),
+            FormatBox(row)->currentText().trimmed(), grid->item(row, NullIfColumn)->text()};
 }
 
 void TTableFieldMapView::SetRow(int row, const TFieldMapRow &values) {
@@ -322,6 +325,12 @@ void TTableFieldMapController::SourceChanged() {
 }
 
 void TTableFieldMapController::DestChanged() {
+    // A new load type or update key leaves the map as the user made it.
+    const TTableDestOptions &dest = TableDest();
+    const QString table = dest.Schema() + QLatin1Char('.') + dest.TableName();
+    if (table == m_mappedTable && View().RowCount() > 0)
+        return;
+    m_mappedTable = table;
     View().FillSourceColumns(SourceColumns());
     ReadDestFields();
     View().AutoMap();
@@ -359,7 +368,8 @@ void TTableFieldMapController::DoLoadSessionOptions() {
     // The stored fields belong to the included rows in order; reading the structure must not lose them.
     QList<TFieldMapRow> stored;
     for (int i = 0; i < dest.ColumnCount(); ++i)
-        stored.append({true, QString(), dest.ColumnName(i), dest.ColumnDateFormat(i), dest.ColumnNullText(i)});
+        stored.append(
+            {true, QString(), dest.ColumnName(i), dest.ColumnDateFormat(i), dest.ColumnNullText(i)});
     View().FillSourceColumns(columns);
     ReadDestFields();
     const QStringList &selected = source.SelectedColumnNames();
@@ -383,7 +393,8 @@ bool TTableFieldMapController::CheckOptions() {
     const TTableDestOptions &dest = TableDest();
     const QString key = dest.UpdateKey();
     // A key left behind by an earlier Update choice does not bind an Append or a Replace.
-    const bool keyed = dest.LoadType() == TDestTableOptions::Update || dest.LoadType() == TDestTableOptions::Upsert;
+    const bool keyed =
+        dest.LoadType() == TDestTableOptions::Update || dest.LoadType() == TDestTableOptions::Upsert;
     if (!keyed || key.isEmpty() || !View().MapColumns())
         return true;
     for (int row = 0; row < View().RowCount(); ++row) {

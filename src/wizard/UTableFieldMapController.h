@@ -101,6 +101,9 @@ private:
     QStringList SourceColumns() const;
     //! Reads the destination table's fields into the grid's choices.
     void ReadDestFields();
+
+    //! The destination table the rows were last mapped to, "schema.table".
+    QString m_mappedTable;
 };
 
 } // namespace tessaline

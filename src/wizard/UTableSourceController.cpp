@@ -62,11 +62,13 @@ void TSourceSchemaUIPackage::Bind(QWidget *owner) {
 void TSourceTableUIPackage::Bind(QWidget *owner) {
     lblSourceTable = FindControlAs<QLabel>(owner, QStringLiteral("lblSourceTable"));
     cbbSourceTable = FindControlAs<QComboBox>(owner, QStringLiteral("cbbSourceTable"));
-    btnShowSourceTableData = FindControlOrNoneAs<QAbstractButton>(owner, QStringLiteral("btnShowSourceTableData"));
+    btnShowSourceTableData =
+        FindControlOrNoneAs<QAbstractButton>(owner, QStringLiteral("btnShowSourceTableData"));
 }
 
 TTableSourceUIPackage::TTableSourceUIPackage()
-    : m_schema(std::make_unique<TSourceSchemaUIPackage>()), m_table(std::make_unique<TSourceTableUIPackage>()) {}
+    : m_schema(std::make_unique<TSourceSchemaUIPackage>()),
+      m_table(std::make_unique<TSourceTableUIPackage>()) {}
 
 TTableSourceUIPackage::~TTableSourceUIPackage() = default;
 
@@ -97,8 +99,8 @@ TSourceSchemaView::TSourceSchemaView(TSourceSchemaUIPackage &package, TDBDiction
 void TSourceSchemaView::SelectSchema(const QString &name) {
     const int index = m_package.cbbSourceSchema->findText(name, Qt::MatchFixedString);
     if (index < 0 && !name.isEmpty())
-        ShowControlFault(m_package.cbbSourceSchema,
-                         QStringLiteral("Source DB Schema: ") + Quoted(name) + QStringLiteral(" not exists."));
+        ShowControlFault(m_package.cbbSourceSchema, QStringLiteral("Source DB Schema: ") + Quoted(name) +
+                                                        QStringLiteral(" not exists."));
     if (index >= 0 || !name.isEmpty())
         m_package.cbbSourceSchema->setCurrentIndex(index);
 }
@@ -218,8 +220,10 @@ void TSourceTableController::DoSaveSessionOptions() {
 }
 
 TTableSourceController::TTableSourceController() {
-    m_schema = static_cast<TSourceSchemaController *>(AddSubController(std::make_unique<TSourceSchemaController>()));
-    m_table = static_cast<TSourceTableController *>(AddSubController(std::make_unique<TSourceTableController>()));
+    m_schema =
+        static_cast<TSourceSchemaController *>(AddSubController(std::make_unique<TSourceSchemaController>()));
+    m_table =
+        static_cast<TSourceTableController *>(AddSubController(std::make_unique<TSourceTableController>()));
     m_schema->SetOnChange([this](QObject *) {
         const TTableSourceOptions &options = SourceOptions();
         m_table->View().SetSchema(options.Schema());

@@ -12,16 +12,16 @@
 #include "wizard/UOpenTableDlg.h"
 #include "wizard/UOutputAllDlg.h"
 #include "wizard/UOutputDlg.h"
-#include "wizard/UQuerySourceController.h"
-#include "wizard/UShowDataSourceController.h"
-#include "wizard/UTableDestController.h"
-#include "wizard/UTableFieldMapController.h"
-#include "wizard/UTableSourceController.h"
 #include "wizard/UPreviewSummaryDlg.h"
+#include "wizard/UQuerySourceController.h"
 #include "wizard/USelectDestDBSchemaDlg.h"
 #include "wizard/USelectSourceDBSchemaDlg.h"
 #include "wizard/USetTableDlg.h"
+#include "wizard/UShowDataSourceController.h"
 #include "wizard/USimpleSummaryDlg.h"
+#include "wizard/UTableDestController.h"
+#include "wizard/UTableFieldMapController.h"
+#include "wizard/UTableSourceController.h"
 
 namespace tessaline {
 

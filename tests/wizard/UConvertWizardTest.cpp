@@ -53,7 +53,8 @@ class ConvertWizardTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        const QString table = QStringLiteral("create table CLIENTS (ID integer primary key, NAME varchar(40))");
+        const QString table =
+            QStringLiteral("create table CLIENTS (ID integer primary key, NAME varchar(40))");
         Run(*m_source, table);
         Run(*m_source, QStringLiteral("insert into CLIENTS values (1, 'Ada')"));
         Run(*m_dest, table);
