@@ -25,6 +25,7 @@ void FillSampleGrid(QTableWidget *grid, const QStringList &names, const TSampleR
     grid->setHorizontalHeaderLabels(names);
     const QFontMetrics metrics(grid->font());
     const int padding = 2 * metrics.averageCharWidth();
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     for (int column = 0; column < names.size(); ++column)
         grid->setColumnWidth(column, metrics.horizontalAdvance(names.at(column)) + padding);
     for (int row = 0; row < grid->rowCount(); ++row) {

@@ -54,6 +54,7 @@ TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage &package) : m_package(
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 10);
     SetDestFields({}, {});
     SetEvent(m_package.btnSelectAll, &QAbstractButton::clicked, QStringLiteral("OnClick"), [this] {
         SelectAll(true);
@@ -152,8 +153,8 @@ void TTableFieldMapView::SetDestFields(const QStringList &fields, const QStringL
     }
     // Without format choices the format column gives its room to the two name columns.
     grid->setColumnHidden(FormatColumn, formats.isEmpty());
-    grid->setColumnWidth(IncludeColumn, 60);
-    const int nameWidth = formats.isEmpty() ? 220 : 150;
+    grid->setColumnWidth(IncludeColumn, 55);
+    const int nameWidth = formats.isEmpty() ? 180 : 125;
     grid->setColumnWidth(SourceColumn, nameWidth);
     grid->setColumnWidth(DestFieldColumn, nameWidth);
 }
