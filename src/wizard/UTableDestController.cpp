@@ -204,11 +204,11 @@ QString TDestTableView::UpdateKey() const {
 }
 
 void TDestTableView::ProposeTable(const QString &name) {
-    if (name.isEmpty())
+    // A name the schema lacks leaves the table the user chose.
+    if (name.isEmpty() || m_package.cbbDestTable->findText(name, Qt::MatchFixedString) < 0)
         return;
     SelectTable(name);
-    if (!TableName().isEmpty())
-        DoChange(m_package.cbbDestTable);
+    DoChange(m_package.cbbDestTable);
 }
 
 bool TDestTableView::Validate() {

@@ -6,6 +6,7 @@
 #include "session/USetOptions.h"
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
+#include "wizard/UConvertSessionViewConfiguration.h"
 #include "wizard/UConvertWizard.h"
 #include "wizard/USummaryDlg.h"
 #include "wizard/UTableFieldMapController.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <Qsci/qsciscintilla.h>
@@ -326,6 +328,10 @@ TEST_F(OneTablePagesTest, ColumnMapRefusesWhatCannotLoad) {
 TEST_F(OneTablePagesTest, UpdateAndUpsertNeedAKeyThatTheMapLoads) {
     TWizardDlg *dest = ToDestPage();
     MapBox(dest, 0, TTableFieldMapView::DestFieldColumn)->setCurrentText(QStringLiteral("ORDER_ID"));
+    Control<QComboBox>(dest, "cbbLoadType")->setCurrentIndex(-1);
+    EXPECT_EQ(Next(dest), dest);
+    EXPECT_EQ(m_interaction.Messages, QStringList{QStringLiteral("select load type")});
+    EXPECT_EQ(dest->focusWidget(), Control<QComboBox>(dest, "cbbLoadType"));
     for (const QString &loadType : {QStringLiteral("Update"), QStringLiteral("Upsert")}) {
         SCOPED_TRACE(loadType.toStdString());
         Choose(dest, "cbbLoadType", loadType);
@@ -411,6 +417,38 @@ TEST_F(OneTablePagesTest, NewTableStartsFromTheMappedSourceAndIsChosen) {
     EXPECT_EQ(Control<QComboBox>(dest, "cbbDestTable")->currentText(), QStringLiteral("NEW_ORDERS"));
 }
 
+TEST_F(OneTablePagesTest, NewTableForAQueryStartsFromItsColumnTypes) {
+    TNameValueList offered;
+    WizardHooks().CreateTable = [&](QWidget *, TDBObjectFactory *, const QString &,
+                                    const TTableInfo *description, const TNameValueList &columns) {
+        EXPECT_EQ(description, nullptr);
+        offered = columns;
+        return QString();
+    };
+    Open(QStringLiteral("QueryToTable"));
+    Control<QsciScintilla>(SourcePage(), "edtSql")
+        ->setText(QStringLiteral("select ID, \"CUST:NAME\" from ORDERS"));
+    Click(SourcePage(), "btnGetFields");
+    TWizardDlg *dest = Next(SourcePage());
+    Choose(dest, "cbbDestTable", QStringLiteral("ARCHIVE"));
+    Click(dest, "btnNewTable");
+    EXPECT_EQ(offered.Names(), (QStringList{QStringLiteral("ID"), QStringLiteral("CUST:NAME")}));
+    EXPECT_FALSE(offered.Values(QStringLiteral("ID")).isEmpty());
+    // Nothing created: the table chosen before stays.
+    EXPECT_EQ(Control<QComboBox>(dest, "cbbDestTable")->currentText(), QStringLiteral("ARCHIVE"));
+}
+
+TEST_F(OneTablePagesTest, ViewOnTheConvertPageShowsTheDestinationRowsInASqlWindow) {
+    QString shownSql;
+    WizardHooks().ShowStandaloneSql = [&](TDBObjectFactory *factory, const QString &sql) {
+        EXPECT_EQ(factory, m_dest.get());
+        shownSql = sql;
+    };
+    ToDestPage();
+    m_wizard->ViewConfiguration().ViewDest();
+    EXPECT_EQ(shownSql, m_dest->GetDictionary()->GetSelectAllSQL(QString(), QStringLiteral("ORDERS")));
+}
+
 TEST_F(OneTablePagesTest, TableDataButtonsShowTheDestinationRowsThroughTheDataViewer) {
     QStringList shown;
     WizardHooks().ShowData = [&](QWidget *, TDBObjectFactory *factory, const QString &sql) {
@@ -440,6 +478,68 @@ TEST_F(OneTablePagesTest, SimilarTablesIntoOneUseTheSameDestinationPage) {
     EXPECT_EQ(Items(DestPage(), "cbbDestTable"),
               (QStringList{QStringLiteral("ARCHIVE"), QStringLiteral("ORDERS")}));
     EXPECT_TRUE(TableDest().IntoOne());
+}
+
+//! A column map alone on a widget, as a page holds it.
+class FieldMapViewTest : public ::testing::Test {
+protected:
+    FieldMapViewTest() {
+        auto *grid = new QTableWidget(&m_page);
+        grid->setObjectName(QStringLiteral("grdFields"));
+        for (const char *name : {"btnSelectAll", "btnSelectNone"})
+            (new QPushButton(&m_page))->setObjectName(QLatin1String(name));
+        m_package.Bind(&m_page);
+        m_view = std::make_unique<TTableFieldMapView>(m_package);
+    }
+    QStringList Fields() const {
+        QStringList fields;
+        for (int row = 0; row < m_view->RowCount(); ++row)
+            fields << m_view->Row(row).DestField;
+        return fields;
+    }
+
+    QWidget m_page;
+    TFieldMapUIPackage m_package;
+    std::unique_ptr<TTableFieldMapView> m_view;
+};
+
+TEST_F(FieldMapViewTest, AutomaticMapByNameThenByPlainNameThenByPosition) {
+    const struct {
+        const char *Name;
+        QStringList Sources;
+        QStringList Dests;
+        QStringList Mapped;
+    } cases[] = {
+        {"case and characters a destination name cannot hold",
+         {"a.b", "c:d", "e\\f", "g/h", " Name ", "zz"},
+         {"A_B", "C_D", "E_F", "G_H", "NAME", "other", "more"},
+         {"A_B", "C_D", "E_F", "G_H", "NAME", ""}},
+        {"the own name before the plain one", {"a.b"}, {"a_b", "A.B"}, {"A.B"}},
+        {"as many fields as rows: by position", {"x", "y"}, {"P", "Q"}, {"P", "Q"}},
+        {"a name wins over the position", {"x", "q"}, {"P", "Q"}, {"P", "Q"}},
+        {"more fields than rows: no position", {"x", "y"}, {"P", "Q", "R"}, {"", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_view->SetDestFields(c.Dests, {});
+        m_view->FillSourceColumns(c.Sources);
+        m_view->AutoMap();
+        EXPECT_EQ(Fields(), c.Mapped);
+    }
+    // Without format choices the format column is not offered; NULLIF is never offered here.
+    EXPECT_TRUE(m_package.grdFields->isColumnHidden(TTableFieldMapView::FormatColumn));
+    EXPECT_TRUE(m_package.grdFields->isColumnHidden(TTableFieldMapView::NullIfColumn));
+}
+
+TEST_F(FieldMapViewTest, SelectAllAndNoneSetEveryRowAndTellTheOwner) {
+    int changes = 0;
+    m_view->SetOnChange([&](QObject *) { ++changes; });
+    m_view->FillSourceColumns({QStringLiteral("a"), QStringLiteral("b")});
+    QTest::mouseClick(m_package.btnSelectNone, Qt::LeftButton);
+    EXPECT_FALSE(m_view->Row(0).Included || m_view->Row(1).Included);
+    QTest::mouseClick(m_package.btnSelectAll, Qt::LeftButton);
+    EXPECT_TRUE(m_view->Row(0).Included && m_view->Row(1).Included);
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace
