@@ -35,6 +35,8 @@ QString SceneWords(QString name) {
 //! A new wizard of the convert type.
 std::shared_ptr<TConvertWizard> NewWizard(const QString &convertType) {
     PublishSampleSides();
+    // The buttons that open the workspace's windows show as in the program.
+    InstallWizardHooks();
     const auto &sessions =
         dynamic_cast<const TConvertSessionObjectFactory &>(*AppGlobals().SessionObjectFactory);
     auto options = std::make_unique<TConvertTypeOptions>();
@@ -82,8 +84,6 @@ template <class T> T *Find(QWidget *page, const char *name) {
 //! target's orders table loaded by "Upsert" on its key.
 std::shared_ptr<QWidget> FilledWizardPage(const QString &convertType, int index) {
     AddDemoRows();
-    // The buttons that open the workspace's windows show as in the program.
-    InstallWizardHooks();
     std::shared_ptr<TConvertWizard> wizard = NewWizard(convertType);
     QWidget *source = wizard->Pages().first();
     if (auto *table = Find<QComboBox>(source, "cbbSourceTable"))
