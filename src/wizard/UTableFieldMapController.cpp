@@ -24,6 +24,11 @@ QString PlainName(QString name) {
     return name;
 }
 
+//! The destination table a map belongs to.
+QString MappedTableOf(const TTableDestOptions &dest) {
+    return dest.Schema() + QLatin1Char('.') + dest.TableName();
+}
+
 int IndexOfName(const QStringList &names, const QString &name) {
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -327,8 +332,7 @@ void TTableFieldMapController::SourceChanged() {
 
 void TTableFieldMapController::DestChanged() {
     // A new load type or update key leaves the map as the user made it.
-    const TTableDestOptions &dest = TableDest();
-    const QString table = dest.Schema() + QLatin1Char('.') + dest.TableName();
+    const QString table = MappedTableOf(TableDest());
     if (table == m_mappedTable && View().RowCount() > 0)
         return;
     m_mappedTable = table;
@@ -360,7 +364,15 @@ void TTableFieldMapController::DoSaveSessionOptions() {
 }
 
 void TTableFieldMapController::DoLoadSessionOptions() {
-    const TSourceOptions &source = *SourceOptions();
+    TSourceOptions &source = *SourceOptions();
+    if (source.ColumnNames().isEmpty()) {
+        // A loaded session names only the columns it converts; the rows excluded come from the source.
+        try {
+            source.RefreshSample();
+        } catch (const std::exception &) {
+            // A source that cannot be read now shows the columns the session names.
+        }
+    }
     TTableDestOptions &dest = TableDest();
     View().SetMapColumns(source.MapColumns() || !CastUIPackage<TFieldMapUIPackage>(UIPackage()).cbMapColumns);
     if (!View().MapColumns())
@@ -373,6 +385,7 @@ void TTableFieldMapController::DoLoadSessionOptions() {
             {true, QString(), dest.ColumnName(i), dest.ColumnDateFormat(i), dest.ColumnNullText(i)});
     View().FillSourceColumns(columns);
     ReadDestFields();
+    m_mappedTable = MappedTableOf(dest);
     const QStringList &selected = source.SelectedColumnNames();
     int next = 0;
     for (int row = 0; row < columns.size(); ++row) {

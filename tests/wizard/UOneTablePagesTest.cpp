@@ -388,6 +388,29 @@ TEST_F(OneTablePagesTest, DateFormatsOfTheMapReachTheSessionOptions) {
     EXPECT_EQ(TableDest().DateFormats().Count(), 1);
 }
 
+TEST_F(OneTablePagesTest, SavedMapComesBackAndOutlivesALoadTypeChange) {
+    TWizardDlg *dest = ToDestPage();
+    Control<QTableWidget>(dest, "grdFields")
+        ->item(0, TTableFieldMapView::IncludeColumn)
+        ->setCheckState(Qt::Unchecked);
+    MapBox(dest, 2, TTableFieldMapView::FormatColumn)->setCurrentText(QStringLiteral("YYYY-MM-DD"));
+    ASSERT_EQ(Next(dest), Summary()) << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
+    const QStringList mapped = MapRows(dest);
+    const QString file = Path(QStringLiteral("mapped.uld"));
+    m_wizard->Session().SaveToFile(file);
+
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(QStringLiteral("TableToTable"));
+    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard->OpenSessionFile(file);
+    dest = DestPage();
+    EXPECT_EQ(MapRows(dest), mapped);
+    EXPECT_EQ(mapped.first(), QStringLiteral("-ID>|"));
+    EXPECT_EQ(mapped.at(2), QStringLiteral("ORDERED>ORDERED|YYYY-MM-DD"));
+    Choose(dest, "cbbLoadType", QStringLiteral("Replace"));
+    EXPECT_EQ(MapRows(dest), mapped);
+}
+
 TEST_F(OneTablePagesTest, NewTableStartsFromTheMappedSourceAndIsChosen) {
     QString schemaAsked;
     QStringList columnsOffered;
