@@ -224,10 +224,16 @@ TTableSourceController::TTableSourceController() {
         static_cast<TSourceSchemaController *>(AddSubController(std::make_unique<TSourceSchemaController>()));
     m_table =
         static_cast<TSourceTableController *>(AddSubController(std::make_unique<TSourceTableController>()));
-    m_schema->SetOnChange([this](QObject *) {
+    m_schema->SetOnChange([this](QObject *sender) {
         const TTableSourceOptions &options = SourceOptions();
-        m_table->View().SetSchema(options.Schema());
-        m_table->View().SetShowViews(options.SchemaOptions().ShowViews());
+        TSourceTableView &table = m_table->View();
+        const QString before = table.TableName();
+        const QString schemaBefore = table.Schema();
+        table.SetSchema(options.Schema());
+        table.SetShowViews(options.SchemaOptions().ShowViews());
+        // A table of the same name in the new schema is another table: its rows are read afresh.
+        if (!table.TableName().isEmpty() && table.TableName() == before && schemaBefore != options.Schema())
+            m_table->ViewChanged(sender);
     });
     // The table's own name is the item's name and the name shown for it (SetTableName keeps both).
     m_table->SetOnChange([this](QObject *sender) { NotifyChange(sender); });

@@ -79,6 +79,7 @@ public:
 
     //! Both refill the list only when the value changes.
     void SetSchema(const QString &schema);
+    const QString &Schema() const { return m_schema; }
     void SetShowViews(bool on);
     bool ShowViews() const { return m_showViews; }
     //! Tells the user when the table is not in the list.

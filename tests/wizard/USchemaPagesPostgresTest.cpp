@@ -131,6 +131,14 @@ TEST_F(SchemaPagesPostgresTest, SourceSchemaChoosesTheTablesAndViewsListed) {
     EXPECT_EQ(source.Schema(), m_schema);
     EXPECT_EQ(source.TableName(), QStringLiteral("items"));
 
+    // The table of the same name in the other schema is read afresh: it has no rows.
+    Box(page, "cbbSourceSchema")->setCurrentText(m_other);
+    EXPECT_EQ(Box(page, "cbbSourceTable")->currentText(), QStringLiteral("items"));
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->rowCount(), 0);
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->columnCount(), 2);
+    Box(page, "cbbSourceSchema")->setCurrentText(m_schema);
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->rowCount(), 2);
+
     // The destination proposes the table of the same name; another schema keeps it when it has one.
     TWizardDlg *dest = Next(page);
     ASSERT_EQ(dest, m_wizard->DestPage()) << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
