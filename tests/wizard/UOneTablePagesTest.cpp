@@ -1,3 +1,4 @@
+#include "WizardTestSupport.h"
 #include "db/UDBDictionary.h"
 #include "log/UInteraction.h"
 #include "session/SessionTestSupport.h"
@@ -29,17 +30,6 @@
 
 namespace tessaline::test {
 namespace {
-
-//! Keeps what the pages tell the user instead of showing it.
-class TRecordingInteraction : public TInteraction {
-public:
-    TRecordingInteraction() { SetInteraction(this); }
-    ~TRecordingInteraction() override { SetInteraction(nullptr); }
-    void ShowMessage(const QString &text) override { Messages << text; }
-    void ShowError(const QString &text) override { Messages << text; }
-    bool Confirm(const QString &) override { return false; }
-    QStringList Messages;
-};
 
 //! A source database with a table of twelve orders and a view of it, and a destination database
 //! with a table of another shape; both SQLite files made for each test.
@@ -94,21 +84,10 @@ protected:
         Control<QComboBox>(page, combo)->setCurrentText(text);
     }
     static QStringList Items(TWizardDlg *page, const char *combo) {
-        QStringList items;
-        const QComboBox *box = Control<QComboBox>(page, combo);
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
+        return ComboItems(Control<QComboBox>(page, combo));
     }
     //! The visible page after Next on page.
-    TWizardDlg *Next(TWizardDlg *page) {
-        Click(page, "btnNext");
-        for (TWizardDlg *shown : m_wizard->Pages()) {
-            if (shown->isVisible())
-                return shown;
-        }
-        return nullptr;
-    }
+    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
     //! The column map's rows as "source>field|format", "-" in front of an excluded row.
     static QStringList MapRows(TWizardDlg *page) {
         auto *grid = Control<QTableWidget>(page, "grdFields");

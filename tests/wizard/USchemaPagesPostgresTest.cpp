@@ -1,3 +1,4 @@
+#include "WizardTestSupport.h"
 #include "db/UDBDictionary.h"
 #include "db/access/UUniConnection.h"
 #include "fixtures/UPostgresTestServer.h"
@@ -23,16 +24,6 @@
 
 namespace tessaline::test {
 namespace {
-
-class TRecordingInteraction : public TInteraction {
-public:
-    TRecordingInteraction() { SetInteraction(this); }
-    ~TRecordingInteraction() override { SetInteraction(nullptr); }
-    void ShowMessage(const QString &text) override { Messages << text; }
-    void ShowError(const QString &text) override { Messages << text; }
-    bool Confirm(const QString &) override { return false; }
-    QStringList Messages;
-};
 
 //! Both sides on the throw-away PostgreSQL server, whose databases keep their tables in schemas: two
 //! schemas of this test, one with a table and a view, the other with a table of the same name.
@@ -72,13 +63,8 @@ protected:
 
     std::unique_ptr<TDBObjectFactory> Postgres() const {
         auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Postgres"));
-        TUniConnection *pg = side->GetConnection();
-        pg->SetServer(m_server.Host());
-        pg->SetPort(m_server.Port());
-        pg->SetDatabase(m_server.Database());
-        pg->SetUsername(m_server.User());
-        pg->SetPassword(m_server.Password());
-        pg->Connect();
+        m_server.SetLogon(*side->GetConnection());
+        side->GetConnection()->Connect();
         return side;
     }
     TConvertWizard &Open() {
@@ -91,20 +77,8 @@ protected:
     static QComboBox *Box(TWizardDlg *page, const char *name) {
         return page->findChild<QComboBox *>(QLatin1String(name));
     }
-    static QStringList Items(TWizardDlg *page, const char *name) {
-        QStringList items;
-        for (int i = 0; i < Box(page, name)->count(); ++i)
-            items << Box(page, name)->itemText(i);
-        return items;
-    }
-    TWizardDlg *Next(TWizardDlg *page) {
-        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("btnNext")), Qt::LeftButton);
-        for (TWizardDlg *shown : m_wizard->Pages()) {
-            if (shown->isVisible())
-                return shown;
-        }
-        return nullptr;
-    }
+    static QStringList Items(TWizardDlg *page, const char *name) { return ComboItems(Box(page, name)); }
+    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
 
     TPostgresTestServer m_server;
     QString m_schema;
