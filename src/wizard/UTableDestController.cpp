@@ -109,11 +109,11 @@ TDestTableView::TDestTableView(TDestTableUIPackage &package, TDBDictionary &dict
     });
     SetEvent(m_package.cbbUpdateKey, &QComboBox::currentTextChanged, QStringLiteral("OnChange"),
              [this] { DoChange(m_package.cbbUpdateKey); });
-    for (QObject *control :
-         {static_cast<QObject *>(m_package.btnNewTable), static_cast<QObject *>(m_package.btnRefreshTables)})
-        WatchEvent(control, QStringLiteral("OnClick"));
-    for (QObject *control : {m_package.cbbDestTable, m_package.cbbLoadType, m_package.cbbUpdateKey})
-        WatchEvent(control, QStringLiteral("OnChange"));
+    WatchEvent(m_package.btnNewTable, QStringLiteral("OnClick"));
+    WatchEvent(m_package.btnRefreshTables, QStringLiteral("OnClick"));
+    WatchEvent(m_package.cbbDestTable, QStringLiteral("OnChange"));
+    WatchEvent(m_package.cbbLoadType, QStringLiteral("OnChange"));
+    WatchEvent(m_package.cbbUpdateKey, QStringLiteral("OnChange"));
     // The data viewer is the workspace's: without it the buttons are not offered.
     for (QAbstractButton *button : {m_package.btnShowTableData, m_package.btnShowTableCount}) {
         if (button)
