@@ -144,6 +144,11 @@ public:
     virtual TDataReader *DataReader();
     //! Column names and at most SampleRowCount rows; the reader is closed again.
     void ReadSample();
+    //! The leaf's preparation, then ReadSample: the columns and sample of the source as it now stands.
+    void RefreshSample() {
+        PrepareSource();
+        ReadSample();
+    }
     //! Position among ColumnNames without regard to case, -1 when absent.
     int IndexOfColumn(const QString &name) const;
 

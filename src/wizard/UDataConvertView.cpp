@@ -1,6 +1,16 @@
 #include "wizard/UDataConvertView.h"
 
+#include "log/UInteraction.h"
+
+#include <QWidget>
+
 namespace tessaline {
+
+void ShowControlFault(QWidget *control, const QString &message) {
+    Interaction().ShowMessage(message);
+    if (control)
+        control->setFocus();
+}
 
 TDataConvertView::TDataConvertView() = default;
 

@@ -8,7 +8,12 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace tessaline {
+
+//! Tells the user about a fault in a page's control and puts the focus on that control.
+void ShowControlFault(QWidget *control, const QString &message);
 
 //! One event handler of a control, kept while the control's events are suspended.
 struct TNotifyEventWrapper {

@@ -17,10 +17,15 @@
 #include "wizard/UOutputAllDlg.h"
 #include "wizard/UOutputDlg.h"
 #include "wizard/UPreviewSummaryDlg.h"
+#include "wizard/UQuerySourceController.h"
 #include "wizard/USelectDestDBSchemaDlg.h"
 #include "wizard/USelectSourceDBSchemaDlg.h"
 #include "wizard/USetTableDlg.h"
+#include "wizard/UShowDataSourceController.h"
 #include "wizard/USimpleSummaryDlg.h"
+#include "wizard/UTableDestController.h"
+#include "wizard/UTableFieldMapController.h"
+#include "wizard/UTableSourceController.h"
 
 namespace tessaline {
 
@@ -32,6 +37,11 @@ TConvertCategory ShapeOf(const QString &operation, const TConvertTypeOptions &op
     if (category == TConvertCategory::OneToMany)
         throw TConvertSessionObjectFactory::CategoryError(operation, options);
     return category;
+}
+
+//! The destination of one table, also the one table that several sources load into.
+bool IsTableDest(const TConvertTypeOptions &options) {
+    return options.DestType() == QLatin1String("Table");
 }
 
 } // namespace
@@ -93,19 +103,25 @@ TWizardObjectFactory::NewViewConfiguration(TConvertSession &session, TConvertUIP
     return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package);
 }
 
-// The pages of the source and destination areas, the field map and the preview bring their own
-// bundles and controllers; until then these parts are bundles without controls and the family
-// controllers, which load, save and check nothing.
+// The source of one item is its kind's bundle beside the sample grid; the parts of the many-item
+// pages stand without controls until those pages bring their own.
 
 std::unique_ptr<TPartUIPackage>
 TWizardObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &options) const {
-    ShapeOf(QStringLiteral("NewSourceAreaUIPackage"), options);
+    if (ShapeOf(QStringLiteral("NewSourceAreaUIPackage"), options) == TConvertCategory::OneToOne) {
+        if (options.SourceType() == QLatin1String("Table"))
+            return std::make_unique<TShowDataSourceUIPackage>(std::make_unique<TTableSourceUIPackage>());
+        if (options.SourceType() == QLatin1String("Query"))
+            return std::make_unique<TShowDataSourceUIPackage>(std::make_unique<TQuerySourceUIPackage>());
+    }
     return std::make_unique<TPartUIPackage>();
 }
 
 std::unique_ptr<TPartUIPackage>
 TWizardObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &options) const {
     ShapeOf(QStringLiteral("NewDestAreaUIPackage"), options);
+    if (IsTableDest(options))
+        return std::make_unique<TTableDestUIPackage>();
     return std::make_unique<TPartUIPackage>();
 }
 
@@ -117,7 +133,9 @@ TWizardObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions &options) co
 }
 
 std::unique_ptr<TPartUIPackage>
-TWizardObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &) const {
+TWizardObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions &options) const {
+    if (IsTableDest(options))
+        return std::make_unique<TFieldMapUIPackage>();
     return std::make_unique<TPartUIPackage>();
 }
 
@@ -137,8 +155,16 @@ TWizardObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions &options) co
 
 std::unique_ptr<TSourceSetController>
 TWizardObjectFactory::NewSourceSetController(const TConvertTypeOptions &options) const {
-    auto controller = std::make_unique<TSourceSetController>();
-    switch (ShapeOf(QStringLiteral("NewSourceSetController"), options)) {
+    std::unique_ptr<TSourceSetController> controller;
+    const TConvertCategory shape = ShapeOf(QStringLiteral("NewSourceSetController"), options);
+    if (shape == TConvertCategory::OneToOne && options.SourceType() == QLatin1String("Table"))
+        controller = std::make_unique<TShowDataSourceController>(std::make_unique<TTableSourceController>());
+    else if (shape == TConvertCategory::OneToOne && options.SourceType() == QLatin1String("Query"))
+        controller = std::make_unique<TShowDataSourceController>(std::make_unique<TQuerySourceController>());
+    if (controller)
+        return std::make_unique<T1ItemSourceSetController>(std::move(controller));
+    controller = std::make_unique<TSourceSetController>();
+    switch (shape) {
     case TConvertCategory::ManyToOne:
         controller->SetSetType(TNItemSourceSetOptions::SetTypeNTo1);
         break;
@@ -154,6 +180,8 @@ TWizardObjectFactory::NewSourceSetController(const TConvertTypeOptions &options)
 std::unique_ptr<TDestSetController>
 TWizardObjectFactory::NewDestSetController(const TConvertTypeOptions &options) const {
     ShapeOf(QStringLiteral("NewDestSetController"), options);
+    if (IsTableDest(options))
+        return std::make_unique<T1ItemDestSetController>(std::make_unique<TTableDestController>());
     return std::make_unique<TDestSetController>();
 }
 
@@ -168,8 +196,8 @@ std::unique_ptr<TFieldMapController>
 TWizardObjectFactory::NewFieldMapController(const TConvertTypeOptions &options) const {
     if (options.DestType() == QLatin1String("TableSet"))
         return std::make_unique<TNullFieldMapController>();
-    if (options.DestType() == QLatin1String("Table"))
-        return std::make_unique<TFieldMapController>();
+    if (IsTableDest(options))
+        return std::make_unique<TTableFieldMapController>();
     throw TConvertSessionObjectFactory::CategoryError(QStringLiteral("NewFieldMapController"), options);
 }
 

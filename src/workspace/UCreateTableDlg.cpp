@@ -451,16 +451,25 @@ void TCreateTableDlg::reject() {
 }
 
 bool ExecuteCreateTable(QWidget *parent, TDBObjectFactory *factory, const TTableInfo *description) {
+    return !ExecuteCreateDestTable(parent, factory, QString(), description, TNameValueList()).isEmpty();
+}
+
+QString ExecuteCreateDestTable(QWidget *parent, TDBObjectFactory *factory, const QString &schema,
+                               const TTableInfo *description, const TNameValueList &columns) {
     TNewTableCreator newTable(factory);
     TCreateTableDlg dialog(parent);
     dialog.SetTableCreator(&newTable.Creator());
     dialog.SetDictionary(factory->GetDictionary());
-    if (description)
+    if (!schema.isEmpty())
+        dialog.SelectSchema(schema);
+    if (description) {
         dialog.FillFromTableInfo(*description);
-    else
+    } else {
+        dialog.SetFieldList(columns);
         dialog.FillFromFieldList();
+    }
     dialog.exec();
-    return dialog.Created();
+    return dialog.Created() ? dialog.TableName() : QString();
 }
 
 } // namespace tessaline

@@ -93,5 +93,10 @@ private:
 //! SQL executor: empty, or prefilled from the description (a mapped source table) when one is given.
 //! True when the table was created.
 bool ExecuteCreateTable(QWidget *parent, TDBObjectFactory *factory, const TTableInfo *description = nullptr);
+//! The same for a new table of the wizard's destination: its schema chosen first, and prefilled from
+//! the description when there is one, else from the columns (column name -> type). The created
+//! table's name, or an empty text when none was created.
+QString ExecuteCreateDestTable(QWidget *parent, TDBObjectFactory *factory, const QString &schema,
+                               const TTableInfo *description, const TNameValueList &columns);
 
 } // namespace tessaline

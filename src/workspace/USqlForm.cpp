@@ -6,12 +6,12 @@
 #include "db/UDBObjectFactory.h"
 #include "db/UDefinedValuesParser.h"
 #include "db/access/UUniConnection.h"
-#include "db/access/UUniProvider.h"
 #include "db/access/UUniQuery.h"
 #include "db/access/UUniScript.h"
 #include "log/UInteraction.h"
 #include "log/ULog.h"
 #include "ui_USqlForm.h"
+#include "wizard/USqlEditor.h"
 #include "workspace/UDataSetModel.h"
 #include "workspace/UFileChooser.h"
 #include "workspace/USqlMruList.h"
@@ -30,40 +30,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
-#include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
 namespace tessaline {
 
 namespace {
-
-//! SQL colouring after the script rules of the side's server: its script commands ("/" lines and
-//! the client commands that go with them, or "GO" lines) are coloured only where its tools know
-//! them, and backquoted names only where the server quotes names so.
-class TSqlSyntaxLexer : public QsciLexerSQL {
-public:
-    TSqlSyntaxLexer(const TScriptRules &rules, QObject *parent) : QsciLexerSQL(parent), m_rules(rules) {
-        setQuotedIdentifiers(rules.Lexer.BacktickNames);
-        setFoldComments(true);
-        QFont font(QStringLiteral("Courier New"));
-        font.setStyleHint(QFont::TypeWriter);
-        font.setFixedPitch(true);
-        setDefaultFont(font);
-        setFont(font);
-    }
-
-    const char *keywords(int set) const override {
-        // Set 4 holds the client commands of scripts that end blocks with "/" lines.
-        if (set == 4)
-            return m_rules.SlashLines ? QsciLexerSQL::keywords(set) : nullptr;
-        if (set == 5)
-            return m_rules.GoLines ? "go" : nullptr;
-        return QsciLexerSQL::keywords(set);
-    }
-
-private:
-    TScriptRules m_rules;
-};
 
 QString Seconds(qint64 milliseconds) {
     return QLocale().toString(double(milliseconds) / 1000.0, 'g', 15);
@@ -179,39 +150,9 @@ TSqlForm::~TSqlForm() {
 
 void TSqlForm::SetupEditor() {
     QsciScintilla *editor = ui->edtSql;
-    editor->setUtf8(true);
-    editor->setEolMode(QsciScintilla::EolUnix);
-    editor->setMarginLineNumbers(0, true);
-    editor->setMarginWidth(0, QStringLiteral("0000"));
-    // The horizontal scroll bar shows only for lines that are wider than the editor.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
+    SetupSqlEditor(editor);
     editor->markerDefine(QsciScintilla::Background, ErrorMarker);
     editor->setMarkerBackgroundColor(QColor(255, 220, 220), ErrorMarker);
-    editor->setLexer(new TSqlSyntaxLexer(TScriptRules(), editor));
-    editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto *popup = new QMenu(editor);
-    const struct {
-        const char *name;
-        QString text;
-        QKeySequence key;
-        void (QsciScintilla::*slot)();
-    } items[] = {{"mniCut", tr("Cut"), QKeySequence::Cut, &QsciScintilla::cut},
-                 {"mniCopy", tr("Copy"), QKeySequence::Copy, &QsciScintilla::copy},
-                 {"mniPaste", tr("Paste"), QKeySequence::Paste, &QsciScintilla::paste},
-                 {"mniUndo", tr("Undo"), QKeySequence::Undo, &QsciScintilla::undo},
-                 {"mniSelectAll", tr("Select All"), QKeySequence::SelectAll, nullptr}};
-    for (const auto &item : items) {
-        QAction *action = popup->addAction(item.text);
-        action->setObjectName(QLatin1String(item.name));
-        action->setShortcut(item.key);
-        if (item.slot)
-            connect(action, &QAction::triggered, editor, item.slot);
-        else
-            connect(action, &QAction::triggered, editor, [editor] { editor->selectAll(true); });
-    }
-    connect(editor, &QWidget::customContextMenuRequested, this,
-            [editor, popup](const QPoint &pos) { popup->popup(editor->mapToGlobal(pos)); });
 }
 
 void TSqlForm::Bind(TDBObjectFactory *factory) {
@@ -228,11 +169,7 @@ void TSqlForm::Bind(TDBObjectFactory *factory) {
     m_query->SetFetchRows(TDataSetModel::BlockRows);
     m_query->SetParamCheck(false);
     m_query->SetTrimFixedChar(false);
-    try {
-        ui->edtSql->setLexer(new TSqlSyntaxLexer(connection->Provider().ScriptRules(), ui->edtSql));
-    } catch (const Exception &) {
-        // A connection without a known provider keeps the standard colouring.
-    }
+    ColourSqlEditorFor(ui->edtSql, connection);
 }
 
 void TSqlForm::SetSqlText(const QString &text) {

@@ -4,11 +4,14 @@
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
 #include "wizard/UWizardActions.h"
+#include "wizard/UWizardHooks.h"
+#include "workspace/UCreateTableDlg.h"
 #include "workspace/UDBInfoDlg.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
 #include "workspace/USupportServices.h"
+#include "workspace/UViewDataForm.h"
 #include "workspace/UWindowInteraction.h"
 #include "workspace/UWorkspaceHooks.h"
 
@@ -78,10 +81,28 @@ void InstallWorkspaceHooks() {
     hooks.ShowAbout = ShowAboutBox;
 }
 
+// The wizard pages reach the workspace's dialogs through their own hooks, as they sit below it.
+void InstallWizardHooks() {
+    TWizardHooks &hooks = WizardHooks();
+    hooks.CreateTable = ExecuteCreateDestTable;
+    hooks.ShowData = [](QWidget *parent, TDBObjectFactory *factory, const QString &sql) {
+        TViewDataForm form(parent);
+        form.Bind(factory);
+        form.ShowData(sql);
+    };
+    hooks.ShowStandaloneSql = [](TDBObjectFactory *factory, const QString &sql) {
+        TSqlForm form;
+        form.Bind(factory);
+        form.SetSqlText(sql);
+        form.ShowStandalone();
+    };
+}
+
 void InstallWindowMode() {
     InstallWindowInteraction();
     RegisterLogonForms();
     InstallWorkspaceHooks();
+    InstallWizardHooks();
     TDBTransfer::SetWindowRunner(RunMainWindow);
 }
 

@@ -20,4 +20,8 @@ void InstallWindowMode();
 //! menu's services. Part of InstallWindowMode.
 void InstallWorkspaceHooks();
 
+//! Sets the wizard pages' entries (UWizardHooks): the create-table dialog, the data viewer and the
+//! stand-alone SQL window. Part of InstallWindowMode.
+void InstallWizardHooks();
+
 } // namespace tessaline

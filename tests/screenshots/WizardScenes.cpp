@@ -3,13 +3,19 @@
 #include "SampleSides.h"
 #include "ScreenshotScenes.h"
 #include "base/UAppGlobals.h"
+#include "db/UDBObjectFactory.h"
+#include "db/USqlExecutor.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSessionObjectFactory.h"
 #include "wizard/UConvertWizard.h"
 #include "wizard/UWizardDlg.h"
 #include "wizard/UWizardObjectFactory.h"
+#include "workspace/UWindowMode.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QRegularExpression>
+#include <Qsci/qsciscintilla.h>
 
 using namespace tessaline;
 using namespace tessaline::screenshots;
@@ -26,14 +32,71 @@ QString SceneWords(QString name) {
         .toLower();
 }
 
-//! The page of a new wizard of the convert type, shown alone; the wizard lives as long as the page.
-std::shared_ptr<QWidget> WizardPage(const QString &convertType, int index) {
+//! A new wizard of the convert type.
+std::shared_ptr<TConvertWizard> NewWizard(const QString &convertType) {
     PublishSampleSides();
+    // The buttons that open the workspace's windows show as in the program.
+    InstallWizardHooks();
     const auto &sessions =
         dynamic_cast<const TConvertSessionObjectFactory &>(*AppGlobals().SessionObjectFactory);
     auto options = std::make_unique<TConvertTypeOptions>();
     options->SetConvertType(convertType);
-    std::shared_ptr<TConvertWizard> wizard = TWizardObjectFactory(sessions).NewWizard(std::move(options));
+    return TWizardObjectFactory(sessions).NewWizard(std::move(options));
+}
+
+//! The page of a new wizard of the convert type, shown alone; the wizard lives as long as the page.
+std::shared_ptr<QWidget> WizardPage(const QString &convertType, int index) {
+    std::shared_ptr<TConvertWizard> wizard = NewWizard(convertType);
+    return std::shared_ptr<QWidget>(wizard, wizard->Pages().at(index));
+}
+
+//! A few orders on the source and a table for them on the target, so that the filled pages show
+//! what a user sees on a demo database.
+void AddDemoRows() {
+    PublishSampleSides();
+    TSqlExecutor *source = AppGlobals().SourceDBObjectFactory->GetSqlExecutor();
+    const char *cities[] = {"Lisbon", "Oslo", "Turin", "Ghent"};
+    for (int i = 1; i <= 12; ++i) {
+        source->Execute(
+            QStringLiteral(
+                "insert or ignore into customers (id, name, city) values (%1, 'Customer %1', '%2')")
+                .arg(i)
+                .arg(QLatin1String(cities[i % 4])));
+    }
+    // The orders name customers that are all there.
+    for (int i = 1; i <= 12; ++i) {
+        source->Execute(QStringLiteral("insert or ignore into orders values (%1, %2, %3.50, '2024-05-%4')")
+                            .arg(i)
+                            .arg((i % 5) + 1)
+                            .arg(i * 17)
+                            .arg(i + 10, 2, 10, QLatin1Char('0')));
+    }
+    AppGlobals().DestDBObjectFactory->GetSqlExecutor()->Execute(
+        QStringLiteral("create table if not exists orders (id integer primary key, customer_id integer, "
+                       "total numeric(12,2), placed date, note varchar(200))"));
+}
+
+template <class T> T *Find(QWidget *page, const char *name) {
+    return page->findChild<T *>(QLatin1String(name));
+}
+
+//! The wizard's pages filled as a user fills them: the orders table, or a query of it, and the
+//! target's orders table loaded by "Upsert" on its key.
+std::shared_ptr<QWidget> FilledWizardPage(const QString &convertType, int index) {
+    AddDemoRows();
+    std::shared_ptr<TConvertWizard> wizard = NewWizard(convertType);
+    QWidget *source = wizard->Pages().first();
+    if (auto *table = Find<QComboBox>(source, "cbbSourceTable"))
+        table->setCurrentText(QStringLiteral("orders"));
+    if (auto *sql = Find<QsciScintilla>(source, "edtSql")) {
+        sql->setText(QStringLiteral("select o.id, o.customer_id, o.total, o.placed\n  from orders o\n"
+                                    "  join customers c on c.id = o.customer_id\n where c.city <> 'Oslo'"));
+        Find<QAbstractButton>(source, "btnGetFields")->click();
+    }
+    QWidget *dest = wizard->DestPage();
+    Find<QComboBox>(dest, "cbbDestTable")->setCurrentText(QStringLiteral("orders"));
+    Find<QComboBox>(dest, "cbbLoadType")->setCurrentText(QStringLiteral("Upsert"));
+    Find<QComboBox>(dest, "cbbUpdateKey")->setCurrentText(QStringLiteral("id"));
     return std::shared_ptr<QWidget>(wizard, wizard->Pages().at(index));
 }
 
@@ -58,6 +121,13 @@ const bool wizardPages = [] {
                                         .arg(i + 1)
                                         .arg(SceneWords(w.pageClasses[i])),
                                     [convertType, i] { return WizardPage(convertType, i); });
+    }
+    for (const char *convertType : {"TableToTable", "QueryToTable"}) {
+        for (int i : {0, 1}) {
+            const QString type = QLatin1String(convertType);
+            RegisterScreenshotScene(QStringLiteral("wizard-%1-filled-%2").arg(SceneWords(type)).arg(i + 1),
+                                    [type, i] { return FilledWizardPage(type, i); });
+        }
     }
     return true;
 }();

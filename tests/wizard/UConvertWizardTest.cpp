@@ -3,6 +3,7 @@
 #include "log/UInteraction.h"
 #include "session/SessionTestSupport.h"
 #include "session/UConvertSession.h"
+#include "session/UNItemSetOptions.h"
 #include "session/USetOptions.h"
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
@@ -18,11 +19,13 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <Qsci/qsciscintilla.h>
 
 namespace tessaline::test {
 namespace {
@@ -36,7 +39,11 @@ public:
         Questions << text;
         return m_answer;
     }
+    void ShowMessage(const QString &text) override { Messages << text; }
+    void ShowError(const QString &text) override { Messages << text; }
     QStringList Questions;
+    //! What the pages told the user.
+    QStringList Messages;
 
 private:
     bool m_answer;
@@ -44,6 +51,14 @@ private:
 
 class ConvertWizardTest : public SessionTest {
 protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        const QString table =
+            QStringLiteral("create table CLIENTS (ID integer primary key, NAME varchar(40))");
+        Run(*m_source, table);
+        Run(*m_source, QStringLiteral("insert into CLIENTS values (1, 'Ada')"));
+        Run(*m_dest, table);
+    }
     void TearDown() override {
         m_wizard.reset();
         TSessionSaver::SetFileChooser(nullptr);
@@ -72,6 +87,17 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    //! Fills what a page needs before Next: the CLIENTS table on both sides, or a query of it.
+    static void FillPage(TWizardDlg *page) {
+        if (auto *table = page->findChild<QComboBox *>(QStringLiteral("cbbSourceTable")))
+            table->setCurrentText(QStringLiteral("CLIENTS"));
+        if (auto *sql = page->findChild<QsciScintilla *>(QStringLiteral("edtSql"))) {
+            sql->setText(QStringLiteral("select ID, NAME from CLIENTS"));
+            Click(page, "btnGetFields");
+        }
+        if (auto *table = page->findChild<QComboBox *>(QStringLiteral("cbbDestTable")))
+            table->setCurrentText(QStringLiteral("CLIENTS"));
     }
     static bool Shown(TWizardDlg *page, const char *name) {
         auto *button = page->findChild<QPushButton *>(QLatin1String(name));
@@ -119,7 +145,13 @@ const TShapeCase ShapeCases[] = {
 TEST_F(ConvertWizardTest, EachShapeRunsNextAndBackThroughItsPages) {
     for (const TShapeCase &c : ShapeCases) {
         SCOPED_TRACE(c.ConvertType.toStdString());
+        TAnsweringInteraction interaction(false);
         TConvertWizard &wizard = Open(c.ConvertType);
+        // The source-set page of several tables chooses them in its own part; here the session does.
+        if (auto *sourceSet = dynamic_cast<TNItemSourceSetOptions *>(&wizard.Session().SourceSetOptions())) {
+            if (auto *choice = dynamic_cast<TSchemaChoiceOptions *>(&sourceSet->ChoiceOptions()))
+                choice->ItemsOptions().SetItems({QStringLiteral("CLIENTS")});
+        }
         const QList<TWizardDlg *> pages = wizard.Pages();
         ASSERT_EQ(pages.size(), c.PageClasses.size());
         for (int i = 0; i < pages.size(); ++i) {
@@ -137,8 +169,9 @@ TEST_F(ConvertWizardTest, EachShapeRunsNextAndBackThroughItsPages) {
         EXPECT_EQ(VisiblePage(), pages.first());
         EXPECT_FALSE(Shown(pages.first(), "btnBack"));
         for (int i = 0; i + 1 < pages.size(); ++i) {
-            ASSERT_EQ(VisiblePage(), pages[i]);
+            ASSERT_EQ(VisiblePage(), pages[i]) << interaction.Messages.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(pages[i]->findChild<QPushButton *>(QStringLiteral("btnNext"))->isDefault());
+            FillPage(pages[i]);
             Click(pages[i], "btnNext");
         }
         // The summary's Next ran the session; the convert page is back at rest.
@@ -205,9 +238,10 @@ TEST_F(ConvertWizardTest, CloseAsksToSaveAChangedSession) {
         TAnsweringInteraction interaction(c.Answer);
         TSessionSaver::SetFileChooser([&](const TConvertSession &) { return file; });
         TConvertWizard &wizard = Open(QStringLiteral("TableToTable"));
-        static_cast<TTableDestOptions &>(wizard.Session().DestSetOptions().DestOptions())
-            .SetTableName(QStringLiteral("CUSTOMERS"));
         wizard.Start();
+        // Saving checks every page first.
+        FillPage(wizard.Pages().first());
+        FillPage(wizard.DestPage());
         TConvertDlg *convert = wizard.ConvertPage();
         convert->show();
         const QString title = wizard.Session().GetTitle();

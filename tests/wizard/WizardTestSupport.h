@@ -2,8 +2,13 @@
 
 #include "base/UMyIniFile.h"
 #include "engine/UConvertOptions.h"
+#include "log/UInteraction.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 namespace tessaline::test {
 
@@ -18,5 +23,34 @@ public:
     bool SameAs(const TDataConvertModel &) const override { return true; }
     void AfterLoad() override { ++AfterLoadCount; }
 };
+
+//! Keeps what the pages tell the user instead of showing it; refuses every question.
+class TRecordingInteraction : public TInteraction {
+public:
+    TRecordingInteraction() { SetInteraction(this); }
+    ~TRecordingInteraction() override { SetInteraction(nullptr); }
+    void ShowMessage(const QString &text) override { Messages << text; }
+    void ShowError(const QString &text) override { Messages << text; }
+    bool Confirm(const QString &) override { return false; }
+    QStringList Messages;
+};
+
+//! The entries of a drop-down, in order.
+inline QStringList ComboItems(const QComboBox *box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+//! Clicks Next on the page and gives the page of the pages that is visible then, if any.
+template <class Page> Page *VisibleAfterNext(Page *page, const QList<Page *> &pages) {
+    QTest::mouseClick(page->template findChild<QPushButton *>(QStringLiteral("btnNext")), Qt::LeftButton);
+    for (Page *shown : pages) {
+        if (shown->isVisible())
+            return shown;
+    }
+    return nullptr;
+}
 
 } // namespace tessaline::test

@@ -1,0 +1,161 @@
+#include "WizardTestSupport.h"
+#include "db/UDBDictionary.h"
+#include "db/access/UUniConnection.h"
+#include "fixtures/UPostgresTestServer.h"
+#include "log/UInteraction.h"
+#include "session/SessionTestSupport.h"
+#include "session/UConvertSession.h"
+#include "session/USetOptions.h"
+#include "session/UTableDestOptions.h"
+#include "session/UTableSourceOptions.h"
+#include "wizard/UConvertWizard.h"
+#include "wizard/UWizardDlg.h"
+#include "wizard/UWizardObjectFactory.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace tessaline::test {
+namespace {
+
+//! Both sides on the throw-away PostgreSQL server, whose databases keep their tables in schemas: two
+//! schemas of this test, one with a table and a view, the other with a table of the same name.
+class SchemaPagesPostgresTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        ASSERT_TRUE(m_server.Available())
+            << "the PostgreSQL test server is not running (fixture \"postgres\")";
+        m_schema = QStringLiteral("wz_%1").arg(QCoreApplication::applicationPid());
+        m_other = m_schema + QStringLiteral("_b");
+        m_server.RunSql(
+            QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade; "
+                           "create schema %1; create schema %2; "
+                           "create table %1.items (id integer primary key, code varchar(8) unique, "
+                           "title varchar(40)); "
+                           "insert into %1.items values (1, 'A1', 'First'), (2, 'B2', 'Second'); "
+                           "create view %1.titles as select title from %1.items; "
+                           "create table %2.items (id integer, title varchar(40)); "
+                           "create table %2.extra (x integer)")
+                .arg(m_schema, m_other));
+        m_source = Postgres();
+        m_dest = Postgres();
+        m_sourceConvert.SetConnection(m_source->GetConnection());
+        m_destConvert.SetConnection(m_dest->GetConnection());
+        AppGlobals().SourceDBObjectFactory = m_source.get();
+        AppGlobals().DestDBObjectFactory = m_dest.get();
+    }
+    void TearDown() override {
+        m_wizard.reset();
+        if (m_server.Available())
+            m_server.RunSql(
+                QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
+                    .arg(m_schema, m_other));
+        SessionTest::TearDown();
+    }
+
+    std::unique_ptr<TDBObjectFactory> Postgres() const {
+        auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Postgres"));
+        m_server.SetLogon(*side->GetConnection());
+        side->GetConnection()->Connect();
+        return side;
+    }
+    TConvertWizard &Open() {
+        auto options = std::make_unique<TConvertTypeOptions>();
+        options->SetConvertType(QStringLiteral("TableToTable"));
+        m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+        m_wizard->Start();
+        return *m_wizard;
+    }
+    static QComboBox *Box(TWizardDlg *page, const char *name) {
+        return page->findChild<QComboBox *>(QLatin1String(name));
+    }
+    static QStringList Items(TWizardDlg *page, const char *name) { return ComboItems(Box(page, name)); }
+    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
+
+    TPostgresTestServer m_server;
+    QString m_schema;
+    QString m_other;
+    TRecordingInteraction m_interaction;
+    std::unique_ptr<TConvertWizard> m_wizard;
+};
+
+TEST_F(SchemaPagesPostgresTest, SourceSchemaChoosesTheTablesAndViewsListed) {
+    Open();
+    TWizardDlg *page = m_wizard->Pages().first();
+    ASSERT_TRUE(Box(page, "cbbSourceSchema")->isVisibleTo(page));
+    EXPECT_TRUE(Items(page, "cbbSourceSchema").contains(m_schema));
+    Box(page, "cbbSourceSchema")->setCurrentText(m_schema);
+    EXPECT_EQ(Items(page, "cbbSourceTable"), QStringList{QStringLiteral("items")});
+    page->findChild<QCheckBox *>(QStringLiteral("chkShowViews"))->setChecked(true);
+    EXPECT_EQ(Items(page, "cbbSourceTable"),
+              (QStringList{QStringLiteral("items"), QStringLiteral("titles")}));
+
+    Box(page, "cbbSourceTable")->setCurrentText(QStringLiteral("items"));
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->rowCount(), 2);
+    const auto &source =
+        static_cast<TTableSourceOptions &>(m_wizard->Session().SourceSetOptions().SourceOptions());
+    EXPECT_EQ(source.Schema(), m_schema);
+    EXPECT_EQ(source.TableName(), QStringLiteral("items"));
+
+    // The table of the same name in the other schema is read afresh: it has no rows.
+    Box(page, "cbbSourceSchema")->setCurrentText(m_other);
+    EXPECT_EQ(Box(page, "cbbSourceTable")->currentText(), QStringLiteral("items"));
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->rowCount(), 0);
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->columnCount(), 2);
+    Box(page, "cbbSourceSchema")->setCurrentText(m_schema);
+    EXPECT_EQ(page->findChild<QTableWidget *>(QStringLiteral("grdData"))->rowCount(), 2);
+
+    // The destination proposes the table of the same name; another schema keeps it when it has one.
+    TWizardDlg *dest = Next(page);
+    ASSERT_EQ(dest, m_wizard->DestPage()) << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
+    Box(dest, "cbbDestSchema")->setCurrentText(m_schema);
+    Box(dest, "cbbDestTable")->setCurrentText(QStringLiteral("items"));
+    Box(dest, "cbbLoadType")->setCurrentText(QStringLiteral("Update"));
+    // The unique columns as the dictionary gives them, then the rest in table order.
+    const QStringList unique = m_dest->GetDictionary()->GetUniqueColumns(m_schema, QStringLiteral("items"));
+    EXPECT_EQ(unique.size(), 2);
+    EXPECT_EQ(Items(dest, "cbbUpdateKey"), unique + QStringList{QStringLiteral("title")});
+    Box(dest, "cbbDestSchema")->setCurrentText(m_other);
+    EXPECT_EQ(Items(dest, "cbbDestTable"), (QStringList{QStringLiteral("extra"), QStringLiteral("items")}));
+    EXPECT_EQ(Box(dest, "cbbDestTable")->currentText(), QStringLiteral("items"));
+    const auto &options =
+        static_cast<TTableDestOptions &>(m_wizard->Session().DestSetOptions().DestOptions());
+    EXPECT_EQ(options.Schema(), m_other);
+}
+
+TEST_F(SchemaPagesPostgresTest, LoadedSessionWhoseSchemaIsGoneSaysSoAndIsRefused) {
+    Open();
+    auto &source = static_cast<TTableSourceOptions &>(m_wizard->Session().SourceSetOptions().SourceOptions());
+    source.SetSchema(QStringLiteral("gone_schema"));
+    source.SetTableName(QStringLiteral("items"));
+    static_cast<TTableDestOptions &>(m_wizard->Session().DestSetOptions().DestOptions())
+        .SetTableName(QStringLiteral("items"));
+    const QString file = Path(QStringLiteral("gone.uld"));
+    m_wizard->Session().SaveToFile(file);
+
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(QStringLiteral("TableToTable"));
+    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard->OpenSessionFile(file);
+    ASSERT_FALSE(m_interaction.Messages.isEmpty());
+    EXPECT_EQ(m_interaction.Messages.first(),
+              QStringLiteral("Source DB Schema: \"gone_schema\" not exists."));
+
+    m_interaction.Messages.clear();
+    TWizardDlg *page = m_wizard->Pages().first();
+    page->show();
+    EXPECT_EQ(Next(page), page);
+    EXPECT_EQ(m_interaction.Messages, QStringList{QStringLiteral("choice or input schema name")});
+    EXPECT_EQ(page->focusWidget(), Box(page, "cbbSourceSchema"));
+}
+
+} // namespace
+} // namespace tessaline::test
