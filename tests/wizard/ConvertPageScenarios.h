@@ -4,6 +4,7 @@
 // compiled once for SQLite sides and once with the PostgreSQL server as a side.
 
 #include "SessionRunSupport.h"
+#include "WizardTestSupport.h"
 #include "app/UConvertSessionCmdHandler.h"
 #include "fixtures/UPostgresTestServer.h"
 #include "log/UInteraction.h"
@@ -29,18 +30,6 @@
 #include <QTest>
 
 namespace tessaline::test {
-
-//! Keeps what the program tells the user; every question is answered no.
-class TRecordingInteraction : public TInteraction {
-public:
-    void ShowMessage(const QString &text) override { Messages << text; }
-    void ShowError(const QString &text) override { Messages << text; }
-    bool Confirm(const QString &text) override {
-        Messages << text;
-        return false;
-    }
-    QStringList Messages;
-};
 
 //! The kinds of a run's two sides ("Sqlite", "Postgres").
 struct TPageKinds {

@@ -24,14 +24,18 @@ public:
     void AfterLoad() override { ++AfterLoadCount; }
 };
 
-//! Keeps what the pages tell the user instead of showing it; refuses every question.
+//! Keeps what the pages tell the user instead of showing it, the questions too; refuses every
+//! question.
 class TRecordingInteraction : public TInteraction {
 public:
     TRecordingInteraction() { SetInteraction(this); }
     ~TRecordingInteraction() override { SetInteraction(nullptr); }
     void ShowMessage(const QString &text) override { Messages << text; }
     void ShowError(const QString &text) override { Messages << text; }
-    bool Confirm(const QString &) override { return false; }
+    bool Confirm(const QString &text) override {
+        Messages << text;
+        return false;
+    }
     QStringList Messages;
 };
 
