@@ -86,8 +86,8 @@ const bool convertAfterRun =
     RegisterScreenshotScene(QStringLiteral("wizard-table-to-table-4-output-after-run"), [] {
         std::shared_ptr<TConvertWizard> wizard = CustomersWizard();
         TConvertDlg *page = wizard->ConvertPage();
-        // The summary page's Next without showing the pages in turn.
-        wizard->ViewConfiguration().SaveAllOptions();
+        // The summary page's Next without showing the pages in turn: the session holds the options
+        // the pages would give it, so none is read back from the pages' controls.
         page->BeginConvert();
         wizard->ViewConfiguration().Execute();
         page->EndConvert();
