@@ -308,8 +308,12 @@ void TNToNWizard::DestPageNext() {
 }
 
 void TNToNWizard::MapPageNext() {
-    if (ViewConfiguration().ItemMapController().Check())
-        MoveToSummary(m_mapPage);
+    TItemMapController &itemMap = ViewConfiguration().ItemMapController();
+    if (!itemMap.Check())
+        return;
+    // The summary describes the pairs as the page shows them.
+    itemMap.SaveSessionOptions();
+    MoveToSummary(m_mapPage);
 }
 
 } // namespace tessaline

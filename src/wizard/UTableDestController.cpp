@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTableWidget>
 
 namespace tessaline {
 
@@ -61,7 +62,7 @@ void TTableDestUIPackage::Bind(QWidget *owner) {
 // ---- views
 
 TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage &package, TDBDictionary &dictionary)
-    : m_package(package) {
+    : m_package(package), m_dictionary(dictionary) {
     if (dictionary.SupportsSchemas()) {
         FillComboBox(m_package.cbbDestSchema, dictionary.GetSchemas(), dictionary.GetDefaultSchema());
     } else {
@@ -69,9 +70,30 @@ TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage &package, TDBDictionary &d
         m_package.lblDestSchema->hide();
         m_package.cbbDestSchema->hide();
     }
-    SetEvent(m_package.cbbDestSchema, &QComboBox::currentTextChanged, QStringLiteral("OnChange"),
-             [this] { DoChange(m_package.cbbDestSchema); });
+    FillTableList();
+    SetEvent(m_package.cbbDestSchema, &QComboBox::currentTextChanged, QStringLiteral("OnChange"), [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FillTableList();
+        QApplication::restoreOverrideCursor();
+        DoChange(m_package.cbbDestSchema);
+    });
     WatchEvent(m_package.cbbDestSchema, QStringLiteral("OnChange"));
+}
+
+void TDestSchemaView::FillTableList() {
+    auto *grid = qobject_cast<QTableWidget *>(m_package.grdTableList);
+    if (!grid)
+        return;
+    const QStringList tables = m_dictionary.GetTables(Schema());
+    grid->setColumnCount(1);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Table")});
+    grid->setRowCount(0);
+    grid->setRowCount(int(tables.size()));
+    for (int row = 0; row < tables.size(); ++row) {
+        auto *item = new QTableWidgetItem(tables.at(row));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->setItem(row, 0, item);
+    }
 }
 
 void TDestSchemaView::SelectSchema(const QString &name) {
@@ -81,6 +103,9 @@ void TDestSchemaView::SelectSchema(const QString &name) {
         combo->setCurrentIndex(index);
     else if (!name.isEmpty() && combo->count() > 0)
         combo->setCurrentIndex(0);
+    // Loading suspends the drop-down's event, which would list the tables.
+    if (EventsSuspended())
+        FillTableList();
 }
 
 QString TDestSchemaView::Schema() const {
@@ -286,11 +311,18 @@ TDestSchemaView &TDestSchemaController::View() const {
 }
 
 void TDestSchemaController::DoLoadSessionOptions() {
-    View().SelectSchema(CastOptions<TTableDestOptions>(Options()).Schema());
+    // A table destination keeps the schema of its table in step; a schema set has the schema alone.
+    if (auto *table = dynamic_cast<TTableDestOptions *>(Options()))
+        View().SelectSchema(table->Schema());
+    else
+        View().SelectSchema(CastOptions<TDestSchemaOptions>(Options()).Schema());
 }
 
 void TDestSchemaController::DoSaveSessionOptions() {
-    CastOptions<TTableDestOptions>(Options()).SetSchema(View().Schema());
+    if (auto *table = dynamic_cast<TTableDestOptions *>(Options()))
+        table->SetSchema(View().Schema());
+    else
+        CastOptions<TDestSchemaOptions>(Options()).SetSchema(View().Schema());
 }
 
 void TDestTableController::InitUI() {

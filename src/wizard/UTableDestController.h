@@ -70,7 +70,11 @@ public:
     QString Schema() const;
 
 private:
+    //! The tables of the chosen schema, when the page lists them.
+    void FillTableList();
+
     TDestSchemaUIPackage &m_package;
+    TDBDictionary &m_dictionary;
 };
 
 //! The destination table with its load type and update key, the new-table and refresh buttons and

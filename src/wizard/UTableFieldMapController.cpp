@@ -4,6 +4,7 @@
 #include "engine/UTableStruct.h"
 #include "log/UInteraction.h"
 #include "session/UDBSubOptions.h"
+#include "session/UNToNItemMapOptions.h"
 #include "session/UTableDestOptions.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,8 @@ QString MappedTableOf(const TTableDestOptions &dest) {
     return dest.Schema() + QLatin1Char('.') + dest.TableName();
 }
 
+} // namespace
+
 int IndexOfName(const QStringList &names, const QString &name) {
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -37,7 +40,18 @@ int IndexOfName(const QStringList &names, const QString &name) {
     return -1;
 }
 
-} // namespace
+QTableWidgetItem *NewIncludeItem() {
+    auto *include = new QTableWidgetItem;
+    include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    include->setCheckState(Qt::Checked);
+    return include;
+}
+
+QTableWidgetItem *NewFixedItem(const QString &text) {
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
 
 void TFieldMapUIPackage::Bind(QWidget *owner) {
     cbMapColumns = FindControlOrNoneAs<QCheckBox>(owner, QStringLiteral("cbMapColumns"));
@@ -101,13 +115,8 @@ void TTableFieldMapView::FillSourceColumns(const QStringList &names) {
     grid->setRowCount(0);
     grid->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row) {
-        auto *include = new QTableWidgetItem;
-        include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        include->setCheckState(Qt::Checked);
-        grid->setItem(row, IncludeColumn, include);
-        auto *source = new QTableWidgetItem(names.at(row));
-        source->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        grid->setItem(row, SourceColumn, source);
+        grid->setItem(row, IncludeColumn, NewIncludeItem());
+        grid->setItem(row, SourceColumn, NewFixedItem(names.at(row)));
         grid->setItem(row, NullIfColumn, new QTableWidgetItem(QStringLiteral("NULL")));
 
         auto *field = new QComboBox(grid);
@@ -339,6 +348,45 @@ void TTableFieldMapController::DestChanged() {
     View().FillSourceColumns(SourceColumns());
     ReadDestFields();
     View().AutoMap();
+}
+
+void TTableFieldMapController::ShowMap(const QList<TFieldMapEntry> &entries) {
+    m_mappedTable = MappedTableOf(TableDest());
+    const QStringList columns = SourceColumns();
+    View().FillSourceColumns(columns);
+    ReadDestFields();
+    if (entries.isEmpty()) {
+        View().AutoMap();
+        return;
+    }
+    for (int row = 0; row < columns.size(); ++row) {
+        TFieldMapRow values;
+        values.SourceColumn = columns.at(row);
+        values.Included = false;
+        for (const TFieldMapEntry &entry : entries) {
+            if (entry.SourceName.compare(columns.at(row), Qt::CaseInsensitive) == 0) {
+                values = {entry.Included, entry.SourceName, entry.DestName, entry.DateFormat, QString()};
+                break;
+            }
+        }
+        View().SetRow(row, values);
+    }
+}
+
+QList<TFieldMapEntry> TTableFieldMapController::MapEntries() const {
+    QList<TFieldMapEntry> entries;
+    for (int row = 0; row < View().RowCount(); ++row) {
+        const TFieldMapRow values = View().Row(row);
+        TFieldMapEntry entry;
+        entry.Included = values.Included;
+        entry.SourceName = values.SourceColumn;
+        if (values.Included) {
+            entry.DestName = values.DestField;
+            entry.DateFormat = values.Format;
+        }
+        entries.append(entry);
+    }
+    return entries;
 }
 
 void TTableFieldMapController::DoSaveSessionOptions() {

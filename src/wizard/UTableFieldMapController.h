@@ -12,10 +12,12 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace tessaline {
 
 class TTableDestOptions;
+struct TFieldMapEntry;
 
 //! The column map: "grdFields", "btnSelectAll", "btnSelectNone" and, when the page has it, "cbMapColumns".
 class TFieldMapUIPackage : public TPartUIPackage {
@@ -27,6 +29,13 @@ public:
     QAbstractButton *btnSelectAll = nullptr;
     QAbstractButton *btnSelectNone = nullptr;
 };
+
+//! Position of the name in the names without regard to case, -1 when absent.
+int IndexOfName(const QStringList &names, const QString &name);
+//! A grid cell of an include box, checked.
+QTableWidgetItem *NewIncludeItem();
+//! A grid cell the user selects but does not edit.
+QTableWidgetItem *NewFixedItem(const QString &text);
 
 //! One row of the column map.
 struct TFieldMapRow {
@@ -87,6 +96,11 @@ class TTableFieldMapController : public TFieldMapController {
 public:
     void SourceChanged() override;
     void DestChanged() override;
+    //! Rows of the source's columns with the destination's fields to choose from, set from the
+    //! entries of a stored map (by source column); without entries, the automatic map.
+    void ShowMap(const QList<TFieldMapEntry> &entries);
+    //! One entry per row; an excluded row has no destination field and no format.
+    QList<TFieldMapEntry> MapEntries() const;
 
 protected:
     void InitUI() override;

@@ -186,13 +186,21 @@ TSourceSchemaView &TSourceSchemaController::View() const {
 }
 
 void TSourceSchemaController::DoLoadSessionOptions() {
-    const auto &options = CastOptions<TTableSourceOptions>(Options());
+    // A table source keeps the schema of its table in step; a schema choice has the schema alone.
+    const TSourceSchemaOptions &options = dynamic_cast<TTableSourceOptions *>(Options())
+                                              ? CastOptions<TTableSourceOptions>(Options()).SchemaOptions()
+                                              : CastOptions<TSourceSchemaOptions>(Options());
     View().SelectSchema(options.Schema());
-    View().SetShowViews(options.SchemaOptions().ShowViews());
+    View().SetShowViews(options.ShowViews());
 }
 
 void TSourceSchemaController::DoSaveSessionOptions() {
-    auto &options = CastOptions<TTableSourceOptions>(Options());
+    if (auto *table = dynamic_cast<TTableSourceOptions *>(Options())) {
+        table->SetSchema(View().Schema());
+        table->SetShowViews(View().ShowViews());
+        return;
+    }
+    auto &options = CastOptions<TSourceSchemaOptions>(Options());
     options.SetSchema(View().Schema());
     options.SetShowViews(View().ShowViews());
 }

@@ -12,12 +12,15 @@
 #include "wizard/UConvertUIPackage.h"
 #include "wizard/UConvertWizard.h"
 #include "wizard/UGridPreviewController.h"
+#include "wizard/UNToNItemMapController.h"
 #include "wizard/UOpenQueryDlg.h"
 #include "wizard/UOpenTableDlg.h"
 #include "wizard/UOutputAllDlg.h"
 #include "wizard/UOutputDlg.h"
 #include "wizard/UPreviewSummaryDlg.h"
 #include "wizard/UQuerySourceController.h"
+#include "wizard/USchemaChoiceController.h"
+#include "wizard/USchemaContainController.h"
 #include "wizard/USelectDestDBSchemaDlg.h"
 #include "wizard/USelectSourceDBSchemaDlg.h"
 #include "wizard/USetTableDlg.h"
@@ -42,6 +45,26 @@ TConvertCategory ShapeOf(const QString &operation, const TConvertTypeOptions &op
 //! The destination of one table, also the one table that several sources load into.
 bool IsTableDest(const TConvertTypeOptions &options) {
     return options.DestType() == QLatin1String("Table");
+}
+
+bool IsTableSetSource(const TConvertTypeOptions &options) {
+    return options.SourceType() == QLatin1String("TableSet");
+}
+
+bool IsTableSetDest(const TConvertTypeOptions &options) {
+    return options.DestType() == QLatin1String("TableSet");
+}
+
+//! The set type of a source set of the shape.
+QString SetTypeOf(TConvertCategory shape) {
+    switch (shape) {
+    case TConvertCategory::ManyToOne:
+        return TNItemSourceSetOptions::SetTypeNTo1;
+    case TConvertCategory::ManyToMany:
+        return TNItemSourceSetOptions::SetTypeNToN;
+    default:
+        return TSourceOptions::SetType1To1;
+    }
 }
 
 } // namespace
@@ -103,17 +126,21 @@ TWizardObjectFactory::NewViewConfiguration(TConvertSession &session, TConvertUIP
     return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package);
 }
 
-// The source of one item is its kind's bundle beside the sample grid; the parts of the many-item
-// pages stand without controls until those pages bring their own.
+// The source of one item is its kind's bundle beside the sample grid; a set of tables is a schema
+// and the tables chosen from it.
 
 std::unique_ptr<TPartUIPackage>
 TWizardObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions &options) const {
-    if (ShapeOf(QStringLiteral("NewSourceAreaUIPackage"), options) == TConvertCategory::OneToOne) {
+    const TConvertCategory shape = ShapeOf(QStringLiteral("NewSourceAreaUIPackage"), options);
+    if (shape == TConvertCategory::OneToOne) {
         if (options.SourceType() == QLatin1String("Table"))
             return std::make_unique<TShowDataSourceUIPackage>(std::make_unique<TTableSourceUIPackage>());
         if (options.SourceType() == QLatin1String("Query"))
             return std::make_unique<TShowDataSourceUIPackage>(std::make_unique<TQuerySourceUIPackage>());
     }
+    if (IsTableSetSource(options))
+        return std::make_unique<TNItemSourceSetUIPackage>(std::make_unique<TSchemaChoiceUIPackage>(),
+                                                          SetTypeOf(shape));
     return std::make_unique<TPartUIPackage>();
 }
 
@@ -122,6 +149,8 @@ TWizardObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions &options) c
     ShapeOf(QStringLiteral("NewDestAreaUIPackage"), options);
     if (IsTableDest(options))
         return std::make_unique<TTableDestUIPackage>();
+    if (IsTableSetDest(options))
+        return std::make_unique<TNItemDestSetUIPackage>(std::make_unique<TSchemaContainUIPackage>());
     return std::make_unique<TPartUIPackage>();
 }
 
@@ -163,17 +192,11 @@ TWizardObjectFactory::NewSourceSetController(const TConvertTypeOptions &options)
         controller = std::make_unique<TShowDataSourceController>(std::make_unique<TQuerySourceController>());
     if (controller)
         return std::make_unique<T1ItemSourceSetController>(std::move(controller));
-    controller = std::make_unique<TSourceSetController>();
-    switch (shape) {
-    case TConvertCategory::ManyToOne:
-        controller->SetSetType(TNItemSourceSetOptions::SetTypeNTo1);
-        break;
-    case TConvertCategory::ManyToMany:
-        controller->SetSetType(TNItemSourceSetOptions::SetTypeNToN);
-        break;
-    default:
-        break;
-    }
+    if (IsTableSetSource(options))
+        controller = std::make_unique<TNItemSourceSetController>(std::make_unique<TSchemaChoiceController>());
+    else
+        controller = std::make_unique<TSourceSetController>();
+    controller->SetSetType(SetTypeOf(shape));
     return controller;
 }
 
@@ -182,13 +205,18 @@ TWizardObjectFactory::NewDestSetController(const TConvertTypeOptions &options) c
     ShapeOf(QStringLiteral("NewDestSetController"), options);
     if (IsTableDest(options))
         return std::make_unique<T1ItemDestSetController>(std::make_unique<TTableDestController>());
+    if (IsTableSetDest(options))
+        return std::make_unique<TNItemDestSetController>(std::make_unique<TSchemaContainController>());
     return std::make_unique<TDestSetController>();
 }
 
 std::unique_ptr<TItemMapController>
 TWizardObjectFactory::NewItemMapController(const TConvertTypeOptions &options) const {
-    if (ShapeOf(QStringLiteral("NewItemMapController"), options) == TConvertCategory::ManyToMany)
+    if (ShapeOf(QStringLiteral("NewItemMapController"), options) == TConvertCategory::ManyToMany) {
+        if (IsTableSetSource(options) && IsTableSetDest(options))
+            return std::make_unique<TNToNItemMapController>();
         return std::make_unique<TItemMapController>();
+    }
     return std::make_unique<TNullItemMapController>();
 }
 
