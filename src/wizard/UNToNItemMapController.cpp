@@ -42,6 +42,10 @@ TFieldsMapper::TFieldsMapper(TSourceOptions &source, TDestOptions &dest)
     m_package->Bind(m_dialog.get());
     m_controller->SetItemOptions(&source, &dest);
     m_controller->Init(m_package.get());
+    // The dialog names both sides as fields; the formats it offers are date formats.
+    m_package->grdFields->setHorizontalHeaderLabels(
+        {QStringLiteral("Include"), QStringLiteral("Source Field"), QStringLiteral("Destination Field"),
+         QStringLiteral("Date Format"), QStringLiteral("NULLIF")});
     m_dialog->CanAccept = [this] { return m_controller->Check(); };
 }
 
@@ -52,8 +56,11 @@ QString TFieldsMapper::AutoMap() {
     return TFieldsMapStringTranslator::Format(m_controller->MapEntries());
 }
 
-bool TFieldsMapper::Edit(QWidget *parent, const QString &stored, QString &result) {
+void TFieldsMapper::Prepare(const QString &stored) {
     m_controller->ShowMap(TFieldsMapStringTranslator::Parse(stored));
+}
+
+bool TFieldsMapper::Edit(QWidget *parent, QString &result) {
     m_dialog->setParent(parent, m_dialog->windowFlags());
     const bool accepted = m_dialog->exec() == QDialog::Accepted;
     m_dialog->setParent(nullptr, m_dialog->windowFlags());
@@ -332,23 +339,28 @@ void TNToNItemMapController::AfterConvert() {
     DoSaveSessionOptions();
 }
 
-void TNToNItemMapController::EditFields(int row) {
+bool TNToNItemMapController::PrepareFields(int row) {
     if (!HasDestTable(row)) {
         View().ShowFault(row, QStringLiteral("You need choice a destination item before config fields."));
-        return;
+        return false;
     }
     View().SelectRow(row);
-    const QString source = View().SourceName(row);
     try {
         MakeCurrent(row);
     } catch (const std::exception &e) {
         View().ShowFault(row, ExceptionMessage(e));
-        return;
+        return false;
     }
+    m_mapper->Prepare(DestColumns().FieldsMaps().Values(View().SourceName(row)));
+    return true;
+}
+
+void TNToNItemMapController::EditFields(int row) {
+    if (!PrepareFields(row))
+        return;
     QString map;
-    if (m_mapper->Edit(CastUIPackage<TItemMapUIPackage>(UIPackage()).grdTables->window(),
-                       DestColumns().FieldsMaps().Values(source), map))
-        DestColumns().SetFieldsMap(source, map);
+    if (m_mapper->Edit(CastUIPackage<TItemMapUIPackage>(UIPackage()).grdTables->window(), map))
+        DestColumns().SetFieldsMap(View().SourceName(row), map);
 }
 
 void TNToNItemMapController::ShowSourceData(int row) {

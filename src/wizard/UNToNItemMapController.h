@@ -31,9 +31,10 @@ public:
 
     //! The automatic map of the current pair, as a fields map text.
     QString AutoMap();
-    //! Shows the stored map (none: the automatic map) in the dialog; on OK gives the map the user
-    //! made as a fields map text, else nothing.
-    bool Edit(QWidget *parent, const QString &stored, QString &result);
+    //! Puts the stored map (none: the automatic map) into the dialog, not yet shown.
+    void Prepare(const QString &stored);
+    //! Shows the prepared dialog; on OK gives the map the user made as a fields map text.
+    bool Edit(QWidget *parent, QString &result);
     TMapFieldsDlg &Dialog() const { return *m_dialog; }
 
 private:
@@ -90,6 +91,9 @@ public:
     void AfterConvert() override;
     //! The column map dialog of the row.
     void EditFields(int row);
+    //! Makes the row's pair current and puts its map into the column map dialog without showing
+    //! it; false, with the message shown, when the row cannot have one.
+    bool PrepareFields(int row);
     TFieldsMapper *FieldsMapper() const { return m_mapper.get(); }
 
 protected:

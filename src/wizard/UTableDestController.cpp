@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -87,6 +88,7 @@ void TDestSchemaView::FillTableList() {
     const QStringList tables = m_dictionary.GetTables(Schema());
     grid->setColumnCount(1);
     grid->setHorizontalHeaderLabels({QStringLiteral("Table")});
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setRowCount(0);
     grid->setRowCount(int(tables.size()));
     for (int row = 0; row < tables.size(); ++row) {

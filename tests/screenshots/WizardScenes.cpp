@@ -7,14 +7,20 @@
 #include "db/USqlExecutor.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSessionObjectFactory.h"
+#include "wizard/UConvertSessionViewConfiguration.h"
 #include "wizard/UConvertWizard.h"
+#include "wizard/UMapFieldsDlg.h"
+#include "wizard/UNToNItemMapController.h"
 #include "wizard/UWizardDlg.h"
 #include "wizard/UWizardObjectFactory.h"
 #include "workspace/UWindowMode.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <Qsci/qsciscintilla.h>
 
 using namespace tessaline;
@@ -100,6 +106,48 @@ std::shared_ptr<QWidget> FilledWizardPage(const QString &convertType, int index)
     return std::shared_ptr<QWidget>(wizard, wizard->Pages().at(index));
 }
 
+//! The many-table wizards on a shop: order lines beside the customers, products and orders of the
+//! source; the target has the customers and orders already, the rest is to be created.
+void AddShopTables() {
+    AddDemoRows();
+    AppGlobals().SourceDBObjectFactory->GetSqlExecutor()->Execute(
+        QStringLiteral("create table if not exists order_lines (order_id integer references orders(id), "
+                       "product_code char(12) references products(code), quantity integer, "
+                       "price numeric(10,2))"));
+    AppGlobals().DestDBObjectFactory->GetSqlExecutor()->Execute(
+        QStringLiteral("create table if not exists customers (id integer primary key, name varchar(80), "
+                       "city varchar(40), created date)"));
+}
+
+//! The many-table pages filled as a user fills them: every table but the products chosen, Append,
+//! and the map as the page makes it.
+std::shared_ptr<TConvertWizard> FilledSetWizard(const QString &convertType) {
+    AddShopTables();
+    std::shared_ptr<TConvertWizard> wizard = NewWizard(convertType);
+    QWidget *source = wizard->Pages().first();
+    auto *tables = Find<QTableWidget>(source, "grdTableList");
+    for (int row = 0; row < tables->rowCount(); ++row) {
+        if (tables->item(row, 1)->text() == QLatin1String("products"))
+            tables->item(row, 0)->setCheckState(Qt::Unchecked);
+    }
+    if (auto *append = Find<QRadioButton>(wizard->DestPage(), "rbAppend"))
+        append->click();
+    wizard->ViewConfiguration().SourceSetController().ChoiceSaveAndNotify();
+    return wizard;
+}
+
+//! The Map Fields dialog of the orders.
+std::shared_ptr<QWidget> MapFieldsDialog() {
+    std::shared_ptr<TConvertWizard> wizard = FilledSetWizard(QStringLiteral("TableSetToTableSet"));
+    auto &itemMap = dynamic_cast<TNToNItemMapController &>(wizard->ViewConfiguration().ItemMapController());
+    auto *grid = Find<QTableWidget>(wizard->Pages().at(2), "grdTables");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, TItemMapView::SourceItemColumn)->text() == QLatin1String("orders"))
+            itemMap.PrepareFields(row);
+    }
+    return std::shared_ptr<QWidget>(wizard, &itemMap.FieldsMapper()->Dialog());
+}
+
 const bool wizardPages = [] {
     const struct {
         const char *convertType;
@@ -129,6 +177,17 @@ const bool wizardPages = [] {
                                     [type, i] { return FilledWizardPage(type, i); });
         }
     }
+    for (int i : {0, 1, 2}) {
+        RegisterScreenshotScene(QStringLiteral("wizard-table-set-to-table-set-filled-%1").arg(i + 1), [i] {
+            std::shared_ptr<TConvertWizard> wizard = FilledSetWizard(QStringLiteral("TableSetToTableSet"));
+            return std::shared_ptr<QWidget>(wizard, wizard->Pages().at(i));
+        });
+    }
+    RegisterScreenshotScene(QStringLiteral("wizard-table-set-to-table-filled-1"), [] {
+        std::shared_ptr<TConvertWizard> wizard = FilledSetWizard(QStringLiteral("TableSetToTable"));
+        return std::shared_ptr<QWidget>(wizard, wizard->Pages().first());
+    });
+    RegisterScreenshotScene(QStringLiteral("wizard-map-fields"), MapFieldsDialog);
     return true;
 }();
 
