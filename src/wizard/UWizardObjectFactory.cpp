@@ -241,11 +241,8 @@ TWizardObjectFactory::NewExcuteController(const TConvertTypeOptions &options) co
     switch (ShapeOf(QStringLiteral("NewExcuteController"), options)) {
     case TConvertCategory::OneToOne:
         return std::make_unique<TConvertSessionExecuteController>();
-    case TConvertCategory::ManyToOne:
-        return std::make_unique<TNItemConvertSessionExecuteController>();
     default:
-        // The run of many tables with its item grid comes with the pages of many tables.
-        return std::make_unique<TExecuteController>();
+        return std::make_unique<TNItemConvertSessionExecuteController>();
     }
 }
 

@@ -1,4 +1,7 @@
+#include "DBTestSupport.h"
 #include "WizardTestSupport.h"
+#include "db/UDBDictionary.h"
+#include "db/UDBObjectFactory.h"
 #include "session/SessionTestSupport.h"
 #include "session/UConvertSession.h"
 #include "session/UNItemSetOptions.h"
@@ -318,6 +321,19 @@ TEST_F(ManyTablePagesTest, CreatedAndVanishedTablesChangeThePairs) {
         .RefreshTableNames();
     m_wizard->ViewConfiguration().ItemMapController().LoadSessionOptions();
     EXPECT_EQ(Pairs(map).at(1), QStringLiteral("LINES.OLD>To Be Created"));
+}
+
+TEST_F(ManyTablePagesTest, RunLoadsEveryPairAndTheMapShowsTheCreatedTable) {
+    TWizardDlg *map = ToMapPage();
+    ASSERT_EQ(Next(map), static_cast<TWizardDlg *>(m_wizard->SummaryPage()));
+    Click(m_wizard->SummaryPage(), QStringLiteral("btnNext"));
+    EXPECT_EQ(
+        QueryRows(m_dest->GetConnection(), QStringLiteral("select ID, NAME from CUSTOMERS order by ID")),
+        (QStringList{QStringLiteral("1|Ann"), QStringLiteral("2|Bob")}));
+    EXPECT_EQ(QueryRows(m_dest->GetConnection(), QStringLiteral("select count(*) from ORDERS")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(m_dest->GetDictionary()->GetTables(QString()).contains(QStringLiteral("PRODUCTS")));
+    EXPECT_EQ(Pairs(map).at(3), QStringLiteral("PRODUCTS>PRODUCTS"));
 }
 
 TEST_F(ManyTablePagesTest, SourceDataButtonShowsTheSourceTableRows) {
