@@ -133,6 +133,11 @@ void TItemMapView::FillSources(const QStringList &names) {
         dest->addItems(m_destList);
         dest->setCurrentIndex(-1);
         m_grid->setCellWidget(row, DestItemColumn, dest);
+        // The page sets the boxes with their signals blocked: what arrives is the user's.
+        QObject::connect(dest, &QComboBox::currentIndexChanged, dest, [this, row] {
+            if (OnDestChosen)
+                OnDestChosen(row);
+        });
 
         auto *fields = new QToolButton(m_grid);
         fields->setObjectName(QStringLiteral("btnFields%1").arg(row));
@@ -181,6 +186,7 @@ void TItemMapView::SetDestName(int row, const QString &name) {
         m_destList.insert(qMax(0, int(m_destList.size()) - 1), name);
         SetDestList(m_destList);
     }
+    const QSignalBlocker blocker(box);
     box->setCurrentIndex(box->findText(name));
 }
 
@@ -235,6 +241,7 @@ void TNToNItemMapController::InitUI() {
     auto view = std::make_unique<TItemMapView>(package);
     view->OnSourceClick = [this](int row) { ShowSourceData(row); };
     view->OnFieldsClick = [this](int row) { EditFields(row); };
+    view->OnDestChosen = [this](int row) { DestChosen(row); };
     SetView(std::move(view));
     m_mapper = std::make_unique<TFieldsMapper>(SourceSet().SourceOptions(), DestSet().DestOptions());
     View().SetDestList(DestList());
@@ -298,14 +305,28 @@ void TNToNItemMapController::MapAllRows(bool onlyMissing) {
         if (onlyMissing && !columns.FieldsMaps().Values(source).isEmpty())
             continue;
         try {
-            MakeCurrent(row);
-            columns.SetFieldsMap(source, m_mapper->AutoMap());
+            StoreAutoMap(row);
         } catch (const std::exception &e) {
             // The pair stays without a map, which the page's check names.
             TLog::Global().Error(QStringLiteral("Map fields of ") + source + QStringLiteral(": ") +
                                  ExceptionMessage(e));
         }
     }
+}
+
+void TNToNItemMapController::DestChosen(int row) {
+    if (!HasDestTable(row))
+        return;
+    try {
+        StoreAutoMap(row);
+    } catch (const std::exception &e) {
+        View().ShowFault(row, ExceptionMessage(e));
+    }
+}
+
+void TNToNItemMapController::StoreAutoMap(int row) {
+    MakeCurrent(row);
+    DestColumns().SetFieldsMap(View().SourceName(row), m_mapper->AutoMap());
 }
 
 void TNToNItemMapController::SourceChanged() {

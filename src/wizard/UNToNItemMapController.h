@@ -70,6 +70,8 @@ public:
     //! The "..." of a source item and the picture of a row's column map.
     std::function<void(int row)> OnSourceClick;
     std::function<void(int row)> OnFieldsClick;
+    //! The user chose another destination for the row.
+    std::function<void(int row)> OnDestChosen;
 
 private:
     QComboBox *DestBox(int row) const;
@@ -114,11 +116,15 @@ private:
     void AssignDestinations();
     //! The source set and the destination set point at the row's pair.
     void MakeCurrent(int row);
+    //! Stores the automatic column map of the row's pair.
+    void StoreAutoMap(int row);
     //! Stores the automatic column map of every row with an existing destination; with onlyMissing
     //! the rows that have a stored map keep it.
     void MapAllRows(bool onlyMissing);
     bool HasDestTable(int row) const;
     void ShowSourceData(int row);
+    //! A new destination of the row gets the automatic map of its own columns.
+    void DestChosen(int row);
 
     std::unique_ptr<TFieldsMapper> m_mapper;
 };

@@ -239,6 +239,13 @@ TEST_F(ManyTablePagesTest, ItemMapRefusesWhatCannotRunAndSelectsTheRow) {
                  QStringLiteral("-1;ORDER_ID;ORDER_ID;;0|0;PRODUCT_ID;;;0|-1;QTY;;;0"));
          },
          QStringLiteral("please config table #2 LINES.OLD field #3 QTY"), 1},
+        // A table of another shape gets the map of its own columns, which leaves two without field.
+        {"destination of another shape",
+         [map] {
+             Control<QComboBox>(map, QStringLiteral("cbbDestItem2"))
+                 ->setCurrentText(QStringLiteral("CUSTOMERS"));
+         },
+         QStringLiteral("please config table #3 ORDERS field #2 CUSTOMER_ID"), 2},
     };
     for (const TCase &test : cases) {
         SCOPED_TRACE(test.Name);
@@ -334,6 +341,34 @@ TEST_F(ManyTablePagesTest, RunLoadsEveryPairAndTheMapShowsTheCreatedTable) {
               QStringList{QStringLiteral("1")});
     EXPECT_TRUE(m_dest->GetDictionary()->GetTables(QString()).contains(QStringLiteral("PRODUCTS")));
     EXPECT_EQ(Pairs(map).at(3), QStringLiteral("PRODUCTS>PRODUCTS"));
+}
+
+TEST_F(ManyTablePagesTest, SavedSessionComesBackWithItsChoiceAndPairs) {
+    Open(QStringLiteral("TableSetToTableSet"));
+    Control<QTableWidget>(Page(0), QStringLiteral("grdTableList"))->item(3, 0)->setCheckState(Qt::Unchecked);
+    TWizardDlg *dest = Next(Page(0));
+    Control<QRadioButton>(dest, QStringLiteral("rbAppend"))->click();
+    TWizardDlg *map = Next(dest);
+    Settle();
+    Control<QComboBox>(map, QStringLiteral("cbbDestItem1"))->setCurrentText(QStringLiteral("To Be Created"));
+    ASSERT_EQ(Next(map), static_cast<TWizardDlg *>(m_wizard->SummaryPage()));
+    const QString file = Path(QStringLiteral("shop.ula"));
+    m_wizard->Session().SaveToFile(file);
+
+    m_wizard.reset();
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(QStringLiteral("TableSetToTableSet"));
+    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard->OpenSessionFile(file);
+    EXPECT_EQ(Rows(Page(0), "grdTableList", 1, true),
+              (QStringList{QStringLiteral("CUSTOMERS"), QStringLiteral("LINES.OLD"), QStringLiteral("ORDERS"),
+                           QStringLiteral("-PRODUCTS")}));
+    EXPECT_TRUE(Control<QRadioButton>(m_wizard->DestPage(), QStringLiteral("rbAppend"))->isChecked());
+    EXPECT_EQ(Pairs(Page(2)),
+              (QStringList{QStringLiteral("CUSTOMERS>CUSTOMERS"), QStringLiteral("LINES.OLD>To Be Created"),
+                           QStringLiteral("ORDERS>ORDERS")}));
+    EXPECT_TRUE(m_interaction.Messages.isEmpty())
+        << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ManyTablePagesTest, SourceDataButtonShowsTheSourceTableRows) {
