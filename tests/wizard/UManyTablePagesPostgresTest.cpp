@@ -1,0 +1,123 @@
+#include "WizardTestSupport.h"
+#include "db/UDBObjectFactory.h"
+#include "fixtures/UPostgresTestServer.h"
+#include "session/SessionTestSupport.h"
+#include "wizard/UConvertWizard.h"
+#include "wizard/UNToNItemMapController.h"
+#include "wizard/UWizardDlg.h"
+#include "wizard/UWizardObjectFactory.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTableWidget>
+
+namespace tessaline::test {
+namespace {
+
+//! Both sides on the throw-away PostgreSQL server: two schemas of this test, the first with one
+//! table, the second with that table's name and another.
+class ManyTablePagesPostgresTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        ASSERT_TRUE(m_server.Available())
+            << "the PostgreSQL test server is not running (fixture \"postgres\")";
+        m_schema = QStringLiteral("wzn_%1").arg(QCoreApplication::applicationPid());
+        m_other = m_schema + QStringLiteral("_b");
+        m_server.RunSql(QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade; "
+                                       "create schema %1; create schema %2; "
+                                       "create table %1.items (id integer primary key, title varchar(40)); "
+                                       "create table %2.items (id integer, title varchar(40)); "
+                                       "create table %2.extra (x integer)")
+                            .arg(m_schema, m_other));
+        m_source = Postgres();
+        m_dest = Postgres();
+        m_sourceConvert.SetConnection(m_source->GetConnection());
+        m_destConvert.SetConnection(m_dest->GetConnection());
+        AppGlobals().SourceDBObjectFactory = m_source.get();
+        AppGlobals().DestDBObjectFactory = m_dest.get();
+    }
+    void TearDown() override {
+        m_wizard.reset();
+        if (m_server.Available())
+            m_server.RunSql(
+                QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
+                    .arg(m_schema, m_other));
+        SessionTest::TearDown();
+    }
+
+    std::unique_ptr<TDBObjectFactory> Postgres() const {
+        auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Postgres"));
+        m_server.SetLogon(*side->GetConnection());
+        side->GetConnection()->Connect();
+        return side;
+    }
+    static QComboBox *Box(QWidget *page, const char *name) {
+        return page->findChild<QComboBox *>(QLatin1String(name));
+    }
+    //! A grid's column, "-" in front of an unchecked row.
+    static QStringList Rows(QWidget *page, const char *grid, int column) {
+        auto *table = page->findChild<QTableWidget *>(QLatin1String(grid));
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem *check = table->item(row, 0);
+            const bool on = column == 0 || check->checkState() == Qt::Checked;
+            rows << (on ? QString() : QStringLiteral("-")) + table->item(row, column)->text();
+        }
+        return rows;
+    }
+    static QStringList Pairs(QWidget *page) {
+        auto *table = page->findChild<QTableWidget *>(QStringLiteral("grdTables"));
+        QStringList pairs;
+        for (int row = 0; row < table->rowCount(); ++row)
+            pairs << table->item(row, TItemMapView::SourceItemColumn)->text() + QLatin1Char('>') +
+                         qobject_cast<QComboBox *>(table->cellWidget(row, TItemMapView::DestItemColumn))
+                             ->currentText();
+        return pairs;
+    }
+    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
+
+    TPostgresTestServer m_server;
+    QString m_schema;
+    QString m_other;
+    TRecordingInteraction m_interaction;
+    std::unique_ptr<TConvertWizard> m_wizard;
+};
+
+TEST_F(ManyTablePagesPostgresTest, SchemasChooseTheTablesAndTheirPairs) {
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(QStringLiteral("TableSetToTableSet"));
+    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard->Start();
+    TWizardDlg *source = m_wizard->Pages().first();
+    Box(source, "cbbSourceSchema")->setCurrentText(m_schema);
+    EXPECT_EQ(Rows(source, "grdTableList", 1), QStringList{QStringLiteral("items")});
+    source->findChild<QTableWidget *>(QStringLiteral("grdTableList"))
+        ->item(0, 0)
+        ->setCheckState(Qt::Unchecked);
+    // Another schema offers all its tables, every one chosen.
+    Box(source, "cbbSourceSchema")->setCurrentText(m_other);
+    EXPECT_EQ(Rows(source, "grdTableList", 1),
+              (QStringList{QStringLiteral("extra"), QStringLiteral("items")}));
+
+    TWizardDlg *dest = Next(source);
+    ASSERT_EQ(dest, m_wizard->DestPage()) << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
+    Box(dest, "cbbDestSchema")->setCurrentText(m_other);
+    EXPECT_EQ(Rows(dest, "grdTableList", 0), (QStringList{QStringLiteral("extra"), QStringLiteral("items")}));
+    TWizardDlg *map = Next(dest);
+    ASSERT_EQ(map, m_wizard->Pages().at(2));
+    EXPECT_EQ(Pairs(map), (QStringList{QStringLiteral("extra>extra"), QStringLiteral("items>items")}));
+
+    // Back on the destination: a schema without "extra" has it created.
+    Box(dest, "cbbDestSchema")->setCurrentText(m_schema);
+    EXPECT_EQ(Pairs(map),
+              (QStringList{QStringLiteral("extra>To Be Created"), QStringLiteral("items>items")}));
+    EXPECT_TRUE(m_interaction.Messages.isEmpty())
+        << m_interaction.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace tessaline::test
