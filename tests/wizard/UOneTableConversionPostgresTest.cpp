@@ -109,8 +109,7 @@ protected:
     }
 
     //! On the destination page: the test's schema, then "new table" through the create-table dialog,
-    //! which is named table and created as the dialog proposes it. Gives the columns the dialog
-    //! offered.
+    //! which is named table and created with the columns it proposes. Gives them as "name type".
     QStringList NewTable(TWizardDlg *dest, const QString &table) {
         Control<QComboBox>(dest, "cbbDestSchema")->setCurrentText(TargetSchema);
         QStringList offered;
@@ -203,9 +202,11 @@ TEST_F(OneTableConversion, TableIntoANewTableThenTheSavedSessionByTheProgram) {
     TWizardDlg *dest = Next(SourcePage());
     ASSERT_EQ(dest, wizard.DestPage());
 
-    // The dialog starts from the source table's columns mapped to the target's types.
-    const QStringList offered = NewTable(dest, QStringLiteral("shop_customers"));
-    EXPECT_EQ(offered.size(), 5) << offered.join(u',').toStdString();
+    // The dialog starts from the source table's description in the target's types.
+    EXPECT_EQ(NewTable(dest, QStringLiteral("shop_customers")),
+              (QStringList{QStringLiteral("customer_id bigint"), QStringLiteral("name varchar(80)"),
+                           QStringLiteral("city varchar(40)"), QStringLiteral("joined date"),
+                           QStringLiteral("credit numeric(12,2)")}));
     EXPECT_EQ(Control<QComboBox>(dest, "cbbDestTable")->currentText(), QStringLiteral("shop_customers"));
     EXPECT_EQ(MapRows(dest), (QStringList{QStringLiteral("customer_id>customer_id"),
                                           QStringLiteral("name>name"), QStringLiteral("city>city"),
@@ -241,8 +242,13 @@ TEST_F(OneTableConversion, QueryIntoANewTableThenTheSavedSessionByTheProgram) {
     TWizardDlg *dest = Next(SourcePage());
     ASSERT_EQ(dest, wizard.DestPage()) << m_interaction.Messages.join(u'\n').toStdString();
 
-    const QStringList offered = NewTable(dest, QStringLiteral("order_report"));
-    EXPECT_EQ(offered.size(), 5) << offered.join(u',').toStdString();
+    // The dialog starts from the query's columns.
+    QStringList names;
+    for (const QString &column : NewTable(dest, QStringLiteral("order_report")))
+        names << column.section(u' ', 0, 0);
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("order_id"), QStringLiteral("customer"),
+                           QStringLiteral("shipped_on"), QStringLiteral("total"), QStringLiteral("note")}));
     EXPECT_EQ(Control<QComboBox>(dest, "cbbDestTable")->currentText(), QStringLiteral("order_report"));
     EXPECT_EQ(MapRows(dest),
               (QStringList{QStringLiteral("order_id>order_id"), QStringLiteral("customer>customer"),
