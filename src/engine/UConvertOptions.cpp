@@ -309,7 +309,9 @@ void TDestOptions::AddLoadedColumn(const TDestColumn &column) {
     m_columnNames.append(column.Name);
     if (!column.DateFormat.isEmpty())
         m_dateFormats.Add(column.Name, column.DateFormat);
-    m_nullTexts.Add(column.Name, column.NullText);
+    // An empty NULLIF is none: as a NULL text it would turn every empty text of the column into NULL.
+    if (!column.NullText.isEmpty())
+        m_nullTexts.Add(column.Name, column.NullText);
 }
 
 QString TDestOptions::ColumnDateFormat(int index) const {

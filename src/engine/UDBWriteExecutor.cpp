@@ -102,6 +102,10 @@ void TValueBinder::Prepare(TSqlCreator &creator, const TUniConnection &connectio
         if (nullIndex >= 0)
             c.NullText = s.NullTexts.Value(nullIndex);
         c.DateFormat = s.DateFormats.Values(c.Name);
+        // A date that travels as text (into the database's text-to-date function, where there is
+        // one) is a NULL text too: a NULL of the date type does not fit that function.
+        const bool dateAsText = c.Kind == TKind::Date && (!dateTimes || !s.DateParser);
+        c.NullType = dateAsText ? ftString : c.Type;
         m_columns.push_back(std::move(c));
     }
 }
@@ -110,7 +114,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
     TColumn &c = m_columns.at(std::size_t(column));
     if (value.isNull() || IsNullWord(value) ||
         (!c.NullText.isNull() && value.compare(c.NullText, Qt::CaseInsensitive) == 0)) {
-        p.SetNull(c.Type);
+        p.SetNull(c.NullType);
         return;
     }
     switch (c.Kind) {
@@ -164,7 +168,7 @@ void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
     case TKind::Date: {
         const QString trimmed = value.trimmed();
         if (TSqlCreator::IsEmptyDate(trimmed)) {
-            p.SetNull(c.Type);
+            p.SetNull(c.NullType);
             return;
         }
         TDateFormatParser *parser = m_creator->TableStruct()->DateParser;

@@ -42,6 +42,8 @@ private:
         TKind Kind = TKind::Text;
         QString NullText; // null QString: the column has none
         QString DateFormat;
+        //! The type a NULL is bound with: the type the column's values are bound with.
+        TFieldType NullType = ftUnknown;
     };
 
     TSqlCreator *m_creator = nullptr;

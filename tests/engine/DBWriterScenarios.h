@@ -321,4 +321,33 @@ TEST_P(DBWriterOnKind, DateTextsInTheirLayoutsReachDateAndTimestampColumns) {
     }
 }
 
+// A row without a date between rows with dates, in a layout that a database may read through its
+// text-to-date function: the statement prepared for the dates takes the missing one as well.
+TEST_P(DBWriterOnKind, NoDateBetweenDatesInALayoutOfTheColumn) {
+    const bool postgres = GetParam() == QLatin1String("Postgres");
+    const QString select = postgres
+                               ? QStringLiteral("select n, to_char(d, 'YYYY-MM-DD'), t from nd order by n")
+                               : QStringLiteral("select n, date(d), t from nd order by n");
+    for (const QString &mode : {QStringLiteral("one_by_one"), QStringLiteral("batch_operate"),
+                                QStringLiteral("loader"), QStringLiteral("values_array")}) {
+        SCOPED_TRACE(mode.toStdString());
+        CreateTable(QStringLiteral("nd"), QStringLiteral("n integer, d date, t text"));
+        const auto tableStruct = FilledStruct(Db(), QStringLiteral("nd"), QStringLiteral("Append"));
+        tableStruct->DateFormats().SetValue(
+            QStringLiteral("d"), tableStruct->DateParser().ToDBFormat(QStringLiteral("dd.mm.yyyy")));
+        const auto writer = Writer(mode, *tableStruct);
+        const QList<TRowError> errors =
+            LoadRows(*writer, {{QStringLiteral("1"), QStringLiteral("31.12.2020"), QStringLiteral("a")},
+                               {QStringLiteral("2"), QString(), QString()},
+                               {QStringLiteral("3"), QStringLiteral(""), QStringLiteral("")},
+                               {QStringLiteral("4"), QStringLiteral("01.02.2021"), QStringLiteral("b")}});
+        EXPECT_EQ(RowNumbers(errors), QList<int>())
+            << (errors.isEmpty() ? "" : errors.first().Message.toStdString());
+        EXPECT_EQ(Db().Rows(select), Texts({{"1", "2020-12-31", "a"},
+                                            {"2", "<null>", "<null>"},
+                                            {"3", "<null>", ""},
+                                            {"4", "2021-02-01", "b"}}));
+    }
+}
+
 } // namespace tessaline::test

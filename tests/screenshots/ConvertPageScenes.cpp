@@ -17,6 +17,8 @@
 #include "wizard/USummaryDlg.h"
 #include "wizard/UWizardObjectFactory.h"
 
+#include <QDir>
+
 using namespace tessaline;
 using namespace tessaline::screenshots;
 
@@ -69,6 +71,11 @@ std::shared_ptr<TConvertWizard> CustomersWizard() {
     dest.SetLoadType(TDestTableOptions::Append);
     for (const char *field : {"client_id", "full_name", "town", "since"})
         dest.AddLoadedColumn({QString::fromLatin1(field), QString(), QString()});
+    session.MiscOptions().SetLogFile(QDir::home().filePath(QStringLiteral("customers.log")));
+    // The pages show the session as a saved one opens: a run saves the pages back into it.
+    const QString file = QDir::home().filePath(QStringLiteral("customers.") + session.DefaultExt());
+    session.SaveToFile(file);
+    wizard->ViewConfiguration().LoadSessionFile(file);
     source.PrepareReader();
     source.ReadSample();
     wizard->ViewConfiguration().PreviewController().SourceChanged();

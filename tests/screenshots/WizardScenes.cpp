@@ -95,7 +95,8 @@ std::shared_ptr<QWidget> FilledWizardPage(const QString &convertType, int index)
     if (auto *table = Find<QComboBox>(source, "cbbSourceTable"))
         table->setCurrentText(QStringLiteral("orders"));
     if (auto *sql = Find<QsciScintilla>(source, "edtSql")) {
-        sql->setText(QStringLiteral("select o.id, o.customer_id, o.total, o.placed\n  from orders o\n"
+        // Short lines: the whole statement shows in the editor.
+        sql->setText(QStringLiteral("select o.id, o.customer_id,\n       o.total, o.placed\n  from orders o\n"
                                     "  join customers c on c.id = o.customer_id\n where c.city <> 'Oslo'"));
         Find<QAbstractButton>(source, "btnGetFields")->click();
     }

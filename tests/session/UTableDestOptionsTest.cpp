@@ -67,6 +67,8 @@ TEST_F(TableDestOptions, DestFieldsSeparators) {
         for (int i = 0; i < options.ColumnCount(); ++i) {
             EXPECT_EQ(options.ColumnDateFormat(i), c.DateFormats.at(i));
             EXPECT_EQ(options.ColumnNullText(i), c.NullTexts.at(i));
+            // An empty NULL text is none: the column's empty texts stay empty texts.
+            EXPECT_EQ(options.NullTexts().IndexOfName(c.Names.at(i)) >= 0, !c.NullTexts.at(i).isEmpty());
         }
     }
     TTableDestOptions legacy;
