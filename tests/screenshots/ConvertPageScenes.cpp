@@ -29,22 +29,7 @@ const QStringList CustomerColumns{QStringLiteral("id"), QStringLiteral("name"), 
 
 //! Customers in the sample source and an empty copy table in the sample target.
 void SampleRows() {
-    PublishSampleSides();
-    TSqlExecutor &source = *AppGlobals().SourceDBObjectFactory->GetSqlExecutor();
-    source.Execute(QStringLiteral("delete from orders"));
-    source.Execute(QStringLiteral("delete from customers"));
-    const char *names[] = {"Ann Archer",  "Bob Brown",  "Carla Díaz",   "Dan O'Neil",
-                           "Eve Evans",   "Frank Fu",   "Gita Gupta",   "Hugo Hansen",
-                           "Ines Ibarra", "Jon Jensen", "Kim Kowalski", "Lea Laurent"};
-    const char *cities[] = {"Lisbon", "Oslo", "Sevilla", "Dublin", "Leeds", "Taipei"};
-    for (int i = 0; i < 12; ++i)
-        source.Execute(
-            QStringLiteral("insert into customers values (%1, '%2', '%3', '2024-0%4-1%5 09:30:00')")
-                .arg(i + 1)
-                .arg(QString::fromUtf8(names[i]).replace(u'\'', QStringLiteral("''")),
-                     QString::fromLatin1(cities[i % 6]))
-                .arg(i % 9 + 1)
-                .arg(i % 10));
+    FillSampleCustomers(12);
     TSqlExecutor &target = *AppGlobals().DestDBObjectFactory->GetSqlExecutor();
     target.Execute(QStringLiteral("drop table if exists clients"));
     target.Execute(

@@ -56,6 +56,25 @@ void PublishSampleSides() {
     static TSampleSides sides;
 }
 
+void FillSampleCustomers(int count) {
+    PublishSampleSides();
+    TSqlExecutor &source = *AppGlobals().SourceDBObjectFactory->GetSqlExecutor();
+    source.Execute(QStringLiteral("delete from orders"));
+    source.Execute(QStringLiteral("delete from customers"));
+    const char *names[] = {"Ann Archer",  "Bob Brown",  "Carla Díaz",   "Dan O'Neil",
+                           "Eve Evans",   "Frank Fu",   "Gita Gupta",   "Hugo Hansen",
+                           "Ines Ibarra", "Jon Jensen", "Kim Kowalski", "Lea Laurent"};
+    const char *cities[] = {"Lisbon", "Oslo", "Sevilla", "Dublin", "Leeds", "Taipei"};
+    for (int i = 0; i < count; ++i)
+        source.Execute(
+            QStringLiteral("insert into customers values (%1, '%2', '%3', '2024-0%4-1%5 09:30:00')")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(names[i % 12]).replace(u'\'', QStringLiteral("''")),
+                     QString::fromLatin1(cities[i % 6]))
+                .arg(i % 9 + 1)
+                .arg(i % 10));
+}
+
 TDBObjectFactory *UnconnectedSide(const QString &kind) {
     static std::map<QString, std::unique_ptr<TDBObjectFactory>> sides;
     std::unique_ptr<TDBObjectFactory> &side = sides[kind];

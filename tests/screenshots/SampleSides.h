@@ -13,6 +13,9 @@ namespace tessaline::screenshots {
 //! home. Built at the first call; lives until the program ends.
 void PublishSampleSides();
 
+//! The sample source's customers: the first count of twelve people in six cities (orders emptied).
+void FillSampleCustomers(int count);
+
 //! A side of the kind that is not connected, one per kind, living until the program ends.
 TDBObjectFactory *UnconnectedSide(const QString &kind);
 
