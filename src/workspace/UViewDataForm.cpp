@@ -4,7 +4,7 @@
 #include "db/UDBObjectFactory.h"
 #include "db/access/UUniQuery.h"
 #include "ui_UViewDataForm.h"
-#include "workspace/UQueryTableModel.h"
+#include "workspace/UDataSetModel.h"
 
 #include <QHeaderView>
 
@@ -20,10 +20,10 @@ TViewDataForm::TViewDataForm(QWidget *parent)
     : QDialog(parent), ui(new Ui::TViewDataForm), m_query(std::make_unique<TUniQuery>()) {
     ui->setupUi(this);
     m_query->SetUnidirectional(true);
-    m_query->SetFetchRows(BlockRows);
+    m_query->SetFetchRows(TDataSetModel::BlockRows);
     m_query->SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
     m_query->SetTrimFixedChar(false);
-    m_model = new TQueryTableModel(*m_query, BlockRows, this);
+    m_model = new TDataSetModel(this);
     ui->grdData->setModel(m_model);
 }
 
@@ -38,8 +38,8 @@ void TViewDataForm::Bind(TDBObjectFactory *factory) {
 }
 
 void TViewDataForm::OpenData(const QString &sql) {
+    m_model->Detach();
     m_query->Close();
-    m_model->Clear();
     m_query->SetSQL(sql);
     m_query->SetQueryRecCount(m_dictionary && m_dictionary->CanUseRecordCount(sql));
     m_query->Open();
@@ -52,7 +52,8 @@ void TViewDataForm::OpenData(const QString &sql) {
             m_query->SetQueryRecCount(false);
         }
     }
-    m_model->Reload();
+    // The viewer only looks: no dictionary, so the model offers no edits.
+    m_model->Attach(m_query.get(), sql, nullptr);
     ui->grdData->resizeColumnsToContents();
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (ui->grdData->columnWidth(column) > MaxColumnWidth)
@@ -62,8 +63,8 @@ void TViewDataForm::OpenData(const QString &sql) {
 void TViewDataForm::ShowData(const QString &sql) {
     OpenData(sql);
     exec();
+    m_model->Detach();
     m_query->Close();
-    m_model->Clear();
 }
 
 } // namespace tessaline

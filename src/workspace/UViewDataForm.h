@@ -12,7 +12,7 @@ namespace tessaline {
 
 class TDBDictionary;
 class TDBObjectFactory;
-class TQueryTableModel;
+class TDataSetModel;
 class TUniQuery;
 
 //! The rows of a select statement in a read-only grid, fetched block by block as the user scrolls,
@@ -21,9 +21,6 @@ class TViewDataForm : public QDialog {
     Q_OBJECT
 
 public:
-    //! Rows fetched per round trip.
-    static constexpr int BlockRows = 50;
-
     explicit TViewDataForm(QWidget *parent = nullptr);
     ~TViewDataForm() override;
 
@@ -38,7 +35,7 @@ private:
     Ui::TViewDataForm *ui;
     std::unique_ptr<TUniQuery> m_query;
     TDBDictionary *m_dictionary = nullptr;
-    TQueryTableModel *m_model;
+    TDataSetModel *m_model;
 };
 
 } // namespace tessaline

@@ -3,6 +3,7 @@
 #include "SqliteSideTestSupport.h"
 #include "WorkspaceTestSupport.h"
 #include "db/UDBDictionary.h"
+#include "workspace/UDataSetModel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,17 @@ TEST(ViewDataForm, ShowsTheFirstBlockAndTheCountThenMoreAsTheUserScrolls) {
     auto *grid = Control<QTableView>(&form, "grdData");
     QAbstractItemModel *model = grid->model();
     EXPECT_EQ(Control<QLabel>(&form, "txtCount")->text(), QStringLiteral("1000 Records"));
-    EXPECT_EQ(model->rowCount(), TViewDataForm::BlockRows);
+    EXPECT_EQ(model->rowCount(), TDataSetModel::BlockRows);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("row 1"));
-    EXPECT_FALSE(model->index(1, 2).data().isValid()) << "NULL stays apart from text";
+    EXPECT_TRUE(model->index(1, 2).data().toString().isNull()) << "NULL stays apart from text";
+    EXPECT_FALSE(model->index(0, 2).data().toString().isNull());
     EXPECT_LE(grid->columnWidth(2), 200);
 
     grid->scrollToBottom();
-    EXPECT_TRUE(WaitFor([model] { return model->rowCount() > TViewDataForm::BlockRows; }));
-    EXPECT_EQ(model->index(TViewDataForm::BlockRows, 0).data().toString(),
-              QString::number(TViewDataForm::BlockRows + 1));
+    EXPECT_TRUE(WaitFor([model] { return model->rowCount() > TDataSetModel::BlockRows; }));
+    EXPECT_EQ(model->index(TDataSetModel::BlockRows, 0).data().toString(),
+              QString::number(TDataSetModel::BlockRows + 1));
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     EXPECT_EQ(model->rowCount(), 1000);
