@@ -1,0 +1,107 @@
+#include "FuzzSupport.h"
+
+#include "app/UDBClassInit.h"
+#include "base/UAppGlobals.h"
+#include "base/USysInfo.h"
+#include "db/UDBObjectFactory.h"
+#include "db/access/UUniConnection.h"
+#include "engine/UDBConvertObjectFactory.h"
+#include "session/UDBTransferSessionObjectFactory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tessaline::fuzz {
+
+namespace {
+
+QTemporaryDir &Home() {
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tessaline-fuzz-XXXXXX"));
+    return home;
+}
+
+struct TSides {
+    std::unique_ptr<TDBObjectFactory> Source = Side(QStringLiteral("/source.db"));
+    std::unique_ptr<TDBObjectFactory> Dest = Side(QStringLiteral("/dest.db"));
+    TDBConvertObjectFactory SourceConvert;
+    TDBConvertObjectFactory DestConvert;
+    TDBTransferSessionObjectFactory Factory;
+
+    TSides() {
+        SourceConvert.SetConnection(Source->GetConnection());
+        DestConvert.SetConnection(Dest->GetConnection());
+        TAppGlobals &globals = AppGlobals();
+        globals.SourceDBObjectFactory = Source.get();
+        globals.DestDBObjectFactory = Dest.get();
+        globals.SourceConvertObjectFactory = &SourceConvert;
+        globals.DestConvertObjectFactory = &DestConvert;
+        globals.SessionObjectFactory = &Factory;
+    }
+
+    static std::unique_ptr<TDBObjectFactory> Side(const QString &file) {
+        auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Sqlite"));
+        side->GetConnection()->SetDatabase(WorkFolder() + file);
+        side->GetConnection()->Connect();
+        return side;
+    }
+};
+
+TSides *Sides = nullptr;
+
+} // namespace
+
+void InitProcess(bool kinds) {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QByteArray home = Home().path().toUtf8();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        setenv(name, home.constData(), 1);
+    static int argc = 1;
+    static char name[] = "tessaline-fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    UseProgramLocale();
+    if (kinds)
+        InitDBClasses();
+}
+
+void UseSqliteSides() {
+    // Never freed: the harness runs until the process ends.
+    if (!Sides)
+        Sides = new TSides;
+}
+
+TDBTransferSessionObjectFactory &SessionFactory() {
+    UseSqliteSides();
+    return Sides->Factory;
+}
+
+QString TextOf(const uint8_t *data, size_t size) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+QString WorkFolder() {
+    return Home().path();
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        Fail("cannot write the input file", fileName);
+}
+
+void Fail(const char *what, const QString &expected, const QString &actual) {
+    std::fprintf(stderr, "PROPERTY BROKEN: %s\n  expected: [%s]\n  actual:   [%s]\n", what,
+                 expected.toUtf8().constData(), actual.toUtf8().constData());
+    std::abort();
+}
+
+} // namespace tessaline::fuzz
