@@ -56,23 +56,6 @@ TSides *Sides = nullptr;
 
 } // namespace
 
-void InitProcess(bool kinds) {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QByteArray home = Home().path().toUtf8();
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        setenv(name, home.constData(), 1);
-    static int argc = 1;
-    static char name[] = "tessaline-fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    UseProgramLocale();
-    if (kinds)
-        InitDBClasses();
-}
-
 void UseSqliteSides() {
     // Never freed: the harness runs until the process ends.
     if (!Sides)
@@ -98,10 +81,41 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes) {
         Fail("cannot write the input file", fileName);
 }
 
+namespace {
+
+// Control characters as \u escapes, so that the report shows every character of a text.
+QByteArray Printable(const QString &text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown.toUtf8();
+}
+
+} // namespace
+
 void Fail(const char *what, const QString &expected, const QString &actual) {
     std::fprintf(stderr, "PROPERTY BROKEN: %s\n  expected: [%s]\n  actual:   [%s]\n", what,
-                 expected.toUtf8().constData(), actual.toUtf8().constData());
+                 Printable(expected).constData(), Printable(actual).constData());
     std::abort();
 }
 
 } // namespace tessaline::fuzz
+
+// Once per process, before the first input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    using namespace tessaline;
+    const QByteArray home = fuzz::WorkFolder().toUtf8();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        setenv(name, home.constData(), 1);
+    static int argc = 1;
+    static char name[] = "tessaline-fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    UseProgramLocale();
+    InitDBClasses();
+    return 0;
+}

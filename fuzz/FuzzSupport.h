@@ -12,9 +12,9 @@ class TDBTransferSessionObjectFactory;
 
 namespace tessaline::fuzz {
 
-//! Once per process: a throw-away home (nothing the harness writes reaches the user's settings), the
-//! application object, the program's locale and, with kinds, every database kind registered.
-void InitProcess(bool kinds = false);
+// Every harness starts with LLVMFuzzerInitialize of FuzzSupport.cpp: a throw-away home (nothing a
+// harness writes reaches the user's settings), the application object, the program's locale and
+// every database kind registered.
 
 //! The input read as UTF-8, the way the program reads its own files.
 QString TextOf(const uint8_t *data, size_t size);
@@ -26,7 +26,7 @@ QString WorkFolder();
 void WriteBytes(const QString &fileName, const QByteArray &bytes);
 
 //! Publishes SQLite databases in files of the work folder as source and target, with their conversion
-//! factories and the session factory, as the session tests have them. After InitProcess(true).
+//! factories and the session factory, as the session tests have them. Once; later calls do nothing.
 void UseSqliteSides();
 //! The session factory that UseSqliteSides published.
 TDBTransferSessionObjectFactory &SessionFactory();

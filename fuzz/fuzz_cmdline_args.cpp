@@ -7,11 +7,6 @@
 
 using namespace tessaline;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList arguments = fuzz::TextOf(data, size).split(QChar(u'\0'));
     const TCmdLineArgs args(arguments);

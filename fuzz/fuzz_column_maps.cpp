@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "engine/UConvertOptions.h"
 #include "session/UNToNItemMapOptions.h"
 #include "session/UTableDestOptions.h"
 
@@ -18,15 +19,29 @@ namespace {
 
 const QString Section = QStringLiteral("Load");
 
-// The value as the only key of a new file; false when no ini line can hold it.
-bool WriteKey(const QString &fileName, const QString &key, const QString &value) {
+// Loads the value, as the only key of a file, into loaded; when it loads, saves loaded into a new
+// file and loads that into again. False when no ini line can hold the value or the text is refused.
+bool LoadSaveLoad(const QString &key, const QString &value, TDataConvertModel &loaded,
+                  TDataConvertModel &again) {
+    const QString fileName = fuzz::WorkFolder() + QStringLiteral("/maps.ini");
     QFile::remove(fileName);
     try {
         TMyIniFile(fileName).WriteString(Section, key, value);
-        return true;
+        loaded.LoadFromFile(TMyIniFile(fileName), Section);
     } catch (const Exception &) {
         return false;
     }
+    QFile::remove(fileName);
+    {
+        TMyIniFile saved(fileName);
+        loaded.SaveToFile(saved, Section);
+    }
+    try {
+        again.LoadFromFile(TMyIniFile(fileName), Section);
+    } catch (const Exception &e) {
+        fuzz::Fail("a saved text cannot be loaded", value, e.Message());
+    }
+    return true;
 }
 
 QString ColumnsOf(const TTableDestOptions &options) {
@@ -38,27 +53,10 @@ QString ColumnsOf(const TTableDestOptions &options) {
 }
 
 void DestFields(const QString &value) {
-    const QString fileName = fuzz::WorkFolder() + QStringLiteral("/dest-fields.ini");
-    if (!WriteKey(fileName, QStringLiteral("DestFields"), value))
-        return;
     TTableDestOptions loaded;
-    try {
-        loaded.LoadFromFile(TMyIniFile(fileName), Section);
-    } catch (const Exception &) {
-        return;
-    }
-    QFile::remove(fileName);
-    {
-        TMyIniFile saved(fileName);
-        loaded.SaveToFile(saved, Section);
-    }
     TTableDestOptions again;
-    try {
-        again.LoadFromFile(TMyIniFile(fileName), Section);
-    } catch (const Exception &e) {
-        fuzz::Fail("saved columns cannot be loaded", ColumnsOf(loaded), e.Message());
-    }
-    if (ColumnsOf(again) != ColumnsOf(loaded) || !again.SameAs(loaded))
+    if (LoadSaveLoad(QStringLiteral("DestFields"), value, loaded, again) &&
+        (ColumnsOf(again) != ColumnsOf(loaded) || !again.SameAs(loaded)))
         fuzz::Fail("saved columns load as other columns", ColumnsOf(loaded), ColumnsOf(again));
 }
 
@@ -70,30 +68,14 @@ QString ItemsOf(const QList<TItemMapItem> &items) {
 }
 
 void ItemMaps(const QString &key, const QString &value) {
-    const QString fileName = fuzz::WorkFolder() + QStringLiteral("/item-maps.ini");
-    if (!WriteKey(fileName, key, value))
-        return;
     QList<TItemMapItem> items;
-    TTableItemMapDestColumnOptions loaded;
-    loaded.SetItems(&items);
-    try {
-        loaded.LoadFromFile(TMyIniFile(fileName), Section);
-    } catch (const Exception &) {
-        return;
-    }
-    QFile::remove(fileName);
-    {
-        TMyIniFile saved(fileName);
-        loaded.SaveToFile(saved, Section);
-    }
     QList<TItemMapItem> itemsAgain;
+    TTableItemMapDestColumnOptions loaded;
     TTableItemMapDestColumnOptions again;
+    loaded.SetItems(&items);
     again.SetItems(&itemsAgain);
-    try {
-        again.LoadFromFile(TMyIniFile(fileName), Section);
-    } catch (const Exception &e) {
-        fuzz::Fail("saved maps cannot be loaded", ItemsOf(items), e.Message());
-    }
+    if (!LoadSaveLoad(key, value, loaded, again))
+        return;
     if (ItemsOf(itemsAgain) != ItemsOf(items))
         fuzz::Fail("saved table maps load as other maps", ItemsOf(items), ItemsOf(itemsAgain));
     if (!again.SameAs(loaded))
@@ -120,13 +102,8 @@ void FieldsMapText(const QString &value) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess(true);
-    fuzz::UseSqliteSides();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz::UseSqliteSides();
     FuzzedDataProvider input(data, size);
     const int which = input.ConsumeIntegralInRange<int>(0, 3);
     const QString value = QString::fromStdString(input.ConsumeRemainingBytesAsString());

@@ -37,11 +37,6 @@ const QStringList SpecialLayouts = {QStringLiteral("auto detect"), QStringLitera
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     TDateFormatParser &parser = *Parsers()[input.ConsumeIntegralInRange<size_t>(0, Parsers().size() - 1)];

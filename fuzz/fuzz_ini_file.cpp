@@ -33,11 +33,6 @@ TContents ContentsOf(const TMyIniFile &file) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     const QString section = QString::fromStdString(input.ConsumeRandomLengthString(64));

@@ -45,11 +45,6 @@ std::optional<TColumnNumber> ReadAs(TFieldType type, const QString &value, const
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     const bool decimalComma = input.ConsumeBool();

@@ -9,11 +9,6 @@
 
 using namespace tessaline;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     const TSqlLexerRules rules = fuzz::LexerRulesOf(input.ConsumeIntegral<uint8_t>());

@@ -43,11 +43,6 @@ bool IsSeparation(const QString &gap, const TScriptRules &rules) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
     const std::vector<TScriptRules> &kinds = fuzz::KindScriptRules();

@@ -2,10 +2,12 @@
 // refused with an Exception; a loaded session saved and loaded again is the same session.
 #include "FuzzSupport.h"
 #include "base/UException.h"
+#include "engine/UConvertOptions.h"
 #include "session/UConvertSession.h"
 #include "session/UDBTransferSessionObjectFactory.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <typeinfo>
 
 #include <QFile>
 
@@ -16,12 +18,6 @@ namespace {
 const char *const Extensions[] = {".uld", ".ulq", ".ula", ".uls"};
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::InitProcess(true);
-    fuzz::UseSqliteSides();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzedDataProvider input(data, size);
@@ -49,8 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const Exception &e) {
         fuzz::Fail("a saved session cannot be loaded", QString(), e.Message());
     }
-    if (!again->SameAs(*session))
-        fuzz::Fail("a saved session loads as another session", session->GetDescription(),
-                   again->GetDescription());
+    if (!again->SameAs(*session)) {
+        // Which part differs, and the file that was saved.
+        QString parts;
+        for (size_t i = 0; i < session->Parts().size(); ++i) {
+            if (!again->Parts()[i]->SameAs(*session->Parts()[i]))
+                parts += QString::fromLatin1(typeid(*session->Parts()[i]).name()) + u' ';
+        }
+        QFile saved(savedName);
+        saved.open(QIODevice::ReadOnly);
+        fuzz::Fail("a saved session loads as another session", parts, QString::fromUtf8(saved.readAll()));
+    }
     return 0;
 }

@@ -216,9 +216,12 @@ void TNItemSourceSetOptions::SaveToFile(TMyIniFile &file, const QString &section
 
 void TNItemSourceSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_choiceOptions->LoadFromFile(file, section);
-    // Older many-to-one files have no keys of the table source.
+    // Older many-to-one files have no keys of the table source; it shows what the choice shows, as
+    // it does once the file is saved again.
     if (m_setType != SetTypeNTo1 || file.ValueExists(section, QStringLiteral("MapColumns")))
         SourceOptions().LoadFromFile(file, section);
+    else if (const auto *schemaChoice = dynamic_cast<const TSchemaChoiceOptions *>(m_choiceOptions.get()))
+        TableSource().SetShowViews(schemaChoice->SchemaOptions().ShowViews());
 }
 
 void TNItemSourceSetOptions::AfterLoad() {

@@ -221,10 +221,17 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
                           ? GetForeignKeysSetting()
                           : file.ReadCheckedBool(section, ForeignKeysKey, true);
     m_fieldsMaps.Clear();
-    const QString text = WithFieldSeparators(file.ReadString(section, FieldsMapsKey, QString()));
-    for (const QString &line : SplitCommaText(text)) {
-        if (!line.isEmpty())
-            m_fieldsMaps.AddLine(line);
+    const QString text = file.ReadString(section, FieldsMapsKey, QString());
+    // Only the maps of older files have "#" between their fields: a table name keeps its own "#",
+    // or a name with one would come back changed from a file saved without any ";".
+    const bool older = !text.contains(FieldSeparator);
+    for (QString line : SplitCommaText(text)) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (older && equals >= 0)
+            line = line.left(equals + 1) + WithFieldSeparators(line.mid(equals + 1));
+        m_fieldsMaps.AddLine(line);
     }
 }
 

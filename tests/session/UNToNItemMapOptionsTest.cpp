@@ -108,6 +108,23 @@ TEST_F(NToNItemMapOptions, StoredFieldsMapChoosesColumns) {
     EXPECT_TRUE(again->SameAs(*session));
 }
 
+TEST_F(NToNItemMapOptions, OlderFieldsMapsChangeTheirSeparatorsButNoTableName) {
+    // Nothing but "#" in the text: an older file, or one whose only map is empty.
+    const std::unique_ptr<TConvertSession> session =
+        Load("-1;customers;clients", "FieldsMaps=Order#s=,customers=-1#id#ID##0\r\n");
+    auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+    const auto &columns = dynamic_cast<const TTableItemMapDestColumnOptions &>(map.DestColumnOptions());
+    EXPECT_EQ(columns.FieldsMaps().Names(), (QStringList{"Order#s", "customers"}));
+    EXPECT_EQ(columns.FieldsMaps().Values(QStringLiteral("customers")), QStringLiteral("-1;id;ID;;0"));
+
+    // A saved file with the one empty map reads back as it was written.
+    const std::unique_ptr<TConvertSession> onlyEmpty =
+        Load("-1;customers;clients", "FieldsMaps=Order#s=\r\n");
+    onlyEmpty->SaveToFile(Path(QStringLiteral("again.ula")));
+    const std::unique_ptr<TConvertSession> again = m_factory.LoadSession(Path(QStringLiteral("again.ula")));
+    EXPECT_TRUE(again->SameAs(*onlyEmpty));
+}
+
 TEST_F(NToNItemMapOptions, ChosenTablesWithoutMapsGoToTablesNamedAfterThem) {
     const QString file =
         WriteFile(QStringLiteral("chosen.ula"),
