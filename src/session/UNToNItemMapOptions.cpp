@@ -221,15 +221,13 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
                           ? GetForeignKeysSetting()
                           : file.ReadCheckedBool(section, ForeignKeysKey, true);
     m_fieldsMaps.Clear();
-    const QString text = file.ReadString(section, FieldsMapsKey, QString());
-    // Only the maps of older files have "#" between their fields: a table name keeps its own "#",
-    // or a name with one would come back changed from a file saved without any ";".
-    const bool older = !text.contains(FieldSeparator);
-    for (QString line : SplitCommaText(text)) {
+    // Only the maps of older files have "#" between their fields, and no ";": each map is read so by
+    // itself, and a table name keeps its own "#", so that a file saved again reads back the same.
+    for (QString line : SplitCommaText(file.ReadString(section, FieldsMapsKey, QString()))) {
         if (line.isEmpty())
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (older && equals >= 0)
+        if (equals >= 0)
             line = line.left(equals + 1) + WithFieldSeparators(line.mid(equals + 1));
         m_fieldsMaps.AddLine(line);
     }

@@ -117,6 +117,14 @@ TEST_F(NToNItemMapOptions, OlderFieldsMapsChangeTheirSeparatorsButNoTableName) {
     EXPECT_EQ(columns.FieldsMaps().Names(), (QStringList{"Order#s", "customers"}));
     EXPECT_EQ(columns.FieldsMaps().Values(QStringLiteral("customers")), QStringLiteral("-1;id;ID;;0"));
 
+    // Each map by itself: one with ";" keeps its "#", one without reads "#" as ";".
+    const std::unique_ptr<TConvertSession> mixed =
+        Load("-1;customers;clients", "FieldsMaps=a=-1;No#;No#;;0,b=-1#id#ID##0\r\n");
+    const auto &mixedColumns = dynamic_cast<const TTableItemMapDestColumnOptions &>(
+        dynamic_cast<TNToNItemMapOptions &>(mixed->ItemMapOptions()).DestColumnOptions());
+    EXPECT_EQ(mixedColumns.FieldsMaps().Values(QStringLiteral("a")), QStringLiteral("-1;No#;No#;;0"));
+    EXPECT_EQ(mixedColumns.FieldsMaps().Values(QStringLiteral("b")), QStringLiteral("-1;id;ID;;0"));
+
     // A saved file with the one empty map reads back as it was written.
     const std::unique_ptr<TConvertSession> onlyEmpty =
         Load("-1;customers;clients", "FieldsMaps=Order#s=\r\n");
