@@ -20,7 +20,8 @@ const QString LegacyCollectionsKey = QStringLiteral("Collections");
 
 bool NeedsQuotes(const QString &name) {
     for (QChar c : name) {
-        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ')
+        // Any space, not only those up to the blank: reading trims every space around a bare name.
+        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ' || c.isSpace())
             return true;
     }
     return name.isEmpty();

@@ -161,6 +161,9 @@ TEST(CommaText, QuotesWhatNeedsIt) {
     EXPECT_EQ(text, QStringLiteral("plain,\"with blank\",\"a,b\",\"say \"\"hi\"\"\",\"\""));
     EXPECT_EQ(SplitCommaText(text), names);
     EXPECT_EQ(SplitCommaText(QStringLiteral(" a , b")), (QStringList{"a", "b"}));
+    // A space beyond the blank at either end is kept too.
+    const QStringList spaced = {"no\u00A0break\u00A0", "\u2003em"};
+    EXPECT_EQ(SplitCommaText(JoinCommaText(spaced)), spaced);
 }
 
 } // namespace
