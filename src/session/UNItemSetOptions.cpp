@@ -20,7 +20,8 @@ const QString LegacyCollectionsKey = QStringLiteral("Collections");
 
 bool NeedsQuotes(const QString &name) {
     for (QChar c : name) {
-        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ')
+        // Any space, not only those up to the blank: reading trims every space around a bare name.
+        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ' || c.isSpace())
             return true;
     }
     return name.isEmpty();
@@ -216,9 +217,12 @@ void TNItemSourceSetOptions::SaveToFile(TMyIniFile &file, const QString &section
 
 void TNItemSourceSetOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
     m_choiceOptions->LoadFromFile(file, section);
-    // Older many-to-one files have no keys of the table source.
+    // Older many-to-one files have no keys of the table source; it shows what the choice shows, as
+    // it does once the file is saved again.
     if (m_setType != SetTypeNTo1 || file.ValueExists(section, QStringLiteral("MapColumns")))
         SourceOptions().LoadFromFile(file, section);
+    else if (const auto *schemaChoice = dynamic_cast<const TSchemaChoiceOptions *>(m_choiceOptions.get()))
+        TableSource().SetShowViews(schemaChoice->SchemaOptions().ShowViews());
 }
 
 void TNItemSourceSetOptions::AfterLoad() {

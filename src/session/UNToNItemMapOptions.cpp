@@ -221,10 +221,15 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
                           ? GetForeignKeysSetting()
                           : file.ReadCheckedBool(section, ForeignKeysKey, true);
     m_fieldsMaps.Clear();
-    const QString text = WithFieldSeparators(file.ReadString(section, FieldsMapsKey, QString()));
-    for (const QString &line : SplitCommaText(text)) {
-        if (!line.isEmpty())
-            m_fieldsMaps.AddLine(line);
+    // Only the maps of older files have "#" between their fields, and no ";": each map is read so by
+    // itself, and a table name keeps its own "#", so that a file saved again reads back the same.
+    for (QString line : SplitCommaText(file.ReadString(section, FieldsMapsKey, QString()))) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            line = line.left(equals + 1) + WithFieldSeparators(line.mid(equals + 1));
+        m_fieldsMaps.AddLine(line);
     }
 }
 

@@ -151,6 +151,22 @@ TEST_F(ConvertSession, FileTextWinsOverExtension) {
               QStringLiteral("QueryToTable"));
 }
 
+TEST_F(ConvertSession, OlderManyToOneFileLoadsAsItsSavedCopy) {
+    // Without "MapColumns" the table source reads none of its keys, the views switch among them.
+    for (const char *showViews : {"0", "1"}) {
+        const QString file = WriteFile(
+            QStringLiteral("old.uls"),
+            QByteArray("[Load]\r\nConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType=Table\r\n"
+                       "ShowViews=") +
+                showViews + "\r\nSelectedItems=orders_2022,orders_2023\r\nDestTable=orders_archive\r\n");
+        const std::unique_ptr<TConvertSession> session = m_factory.LoadSession(file);
+        const QString copy = Path(QStringLiteral("copy.uls"));
+        QFile::remove(copy);
+        session->SaveParts(copy);
+        EXPECT_TRUE(m_factory.LoadSession(copy)->SameAs(*session)) << showViews;
+    }
+}
+
 TEST_F(ConvertSession, OneToManyIsRefused) {
     auto options = std::make_unique<TConvertTypeOptions>();
     options->SetConvertType(QStringLiteral("TableToTableSet"));

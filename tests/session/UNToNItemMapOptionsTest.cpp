@@ -108,6 +108,31 @@ TEST_F(NToNItemMapOptions, StoredFieldsMapChoosesColumns) {
     EXPECT_TRUE(again->SameAs(*session));
 }
 
+TEST_F(NToNItemMapOptions, OlderFieldsMapsChangeTheirSeparatorsButNoTableName) {
+    // Nothing but "#" in the text: an older file, or one whose only map is empty.
+    const std::unique_ptr<TConvertSession> session =
+        Load("-1;customers;clients", "FieldsMaps=Order#s=,customers=-1#id#ID##0\r\n");
+    auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+    const auto &columns = dynamic_cast<const TTableItemMapDestColumnOptions &>(map.DestColumnOptions());
+    EXPECT_EQ(columns.FieldsMaps().Names(), (QStringList{"Order#s", "customers"}));
+    EXPECT_EQ(columns.FieldsMaps().Values(QStringLiteral("customers")), QStringLiteral("-1;id;ID;;0"));
+
+    // Each map by itself: one with ";" keeps its "#", one without reads "#" as ";".
+    const std::unique_ptr<TConvertSession> mixed =
+        Load("-1;customers;clients", "FieldsMaps=a=-1;No#;No#;;0,b=-1#id#ID##0\r\n");
+    const auto &mixedColumns = dynamic_cast<const TTableItemMapDestColumnOptions &>(
+        dynamic_cast<TNToNItemMapOptions &>(mixed->ItemMapOptions()).DestColumnOptions());
+    EXPECT_EQ(mixedColumns.FieldsMaps().Values(QStringLiteral("a")), QStringLiteral("-1;No#;No#;;0"));
+    EXPECT_EQ(mixedColumns.FieldsMaps().Values(QStringLiteral("b")), QStringLiteral("-1;id;ID;;0"));
+
+    // A saved file with the one empty map reads back as it was written.
+    const std::unique_ptr<TConvertSession> onlyEmpty =
+        Load("-1;customers;clients", "FieldsMaps=Order#s=\r\n");
+    onlyEmpty->SaveToFile(Path(QStringLiteral("again.ula")));
+    const std::unique_ptr<TConvertSession> again = m_factory.LoadSession(Path(QStringLiteral("again.ula")));
+    EXPECT_TRUE(again->SameAs(*onlyEmpty));
+}
+
 TEST_F(NToNItemMapOptions, ChosenTablesWithoutMapsGoToTablesNamedAfterThem) {
     const QString file =
         WriteFile(QStringLiteral("chosen.ula"),
@@ -136,6 +161,9 @@ TEST(CommaText, QuotesWhatNeedsIt) {
     EXPECT_EQ(text, QStringLiteral("plain,\"with blank\",\"a,b\",\"say \"\"hi\"\"\",\"\""));
     EXPECT_EQ(SplitCommaText(text), names);
     EXPECT_EQ(SplitCommaText(QStringLiteral(" a , b")), (QStringList{"a", "b"}));
+    // A space beyond the blank at either end is kept too.
+    const QStringList spaced = {"no\u00A0break\u00A0", "\u2003em"};
+    EXPECT_EQ(SplitCommaText(JoinCommaText(spaced)), spaced);
 }
 
 } // namespace
