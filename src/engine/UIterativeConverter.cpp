@@ -290,7 +290,7 @@ void TGridDataConverter::ConvertOneRecord() {
         try {
             m_writer->SetValue(i, value);
         } catch (const std::exception &e) {
-            CheckDestinationLost(e);
+            // Values are set in memory: their errors are the row's, whatever the connection does.
             Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") +
                   QString::number(i) + QStringLiteral(")"));
             // The rows a batch writer still holds come first, so that the bad-rows file and the

@@ -74,14 +74,30 @@ bool TUniConnection::Connected() const {
     return m_handle->Connection.IsValid();
 }
 
-bool TUniConnection::IsLost() const {
-    if (!Connected())
-        return false;
-    // The driver knows its link is down; one that cannot tell answers with an error: not lost.
+bool TUniConnection::DriverSaysDead() const {
+    // A driver that cannot tell answers with an error: not dead.
     SQLUINTEGER dead = SQL_CD_FALSE;
     const SQLRETURN rc =
         SQLGetConnectAttrW(m_handle->Connection.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
     return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+}
+
+bool TUniConnection::IsLost() {
+    if (!Connected())
+        return false;
+    if (DriverSaysDead())
+        return true;
+    // Some drivers notice a broken link only as they next use it: one light statement, whose own
+    // failure (an aborted transaction, a busy connection) says nothing; only the driver's flag counts.
+    try {
+        TOdbcHandle statement;
+        statement.Allocate(SQL_HANDLE_STMT, m_handle->Connection.Get());
+        OdbcExecDirect(statement.Get(), Provider().ServerVersionSql(), Provider().WideDriver());
+        SQLFreeStmt(statement.Get(), SQL_CLOSE);
+    } catch (const std::exception &) {
+        // A statement that cannot even be made is answered by the flag below.
+    }
+    return DriverSaysDead();
 }
 
 void *TUniConnection::OdbcHandle() const {

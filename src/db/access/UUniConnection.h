@@ -82,9 +82,9 @@ public:
     void Disconnect();
     bool Connected() const;
     //! Whether the server or the network ended a connection that was made: whatever it had not
-    //! committed is gone, and no statement on it can succeed. Asked after a failure; costs no trip to
-    //! the server.
-    bool IsLost() const;
+    //! committed is gone, and no statement on it can succeed. Asked after a failure: the driver's
+    //! word, after one light statement where it has not noticed yet.
+    bool IsLost();
 
     //! Switches to manual commit until Commit or Rollback. Throws Exception when a transaction is
     //! already active.
@@ -119,6 +119,8 @@ public:
 
 private:
     QString ResolveDriver() const;
+    //! The driver's flag of a dead connection.
+    bool DriverSaysDead() const;
     void SetAutoCommit(bool on);
     void EndTransaction(bool commit);
 
