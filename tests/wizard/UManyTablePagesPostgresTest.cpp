@@ -1,4 +1,4 @@
-#include "WizardTestSupport.h"
+#include "TwoSchemaPostgresTest.h"
 #include "db/UDBObjectFactory.h"
 #include "fixtures/UPostgresTestServer.h"
 #include "session/SessionTestSupport.h"
@@ -19,45 +19,12 @@ namespace {
 
 //! Both sides on the throw-away PostgreSQL server: two schemas of this test, the first with one
 //! table, the second with that table's name and another.
-class ManyTablePagesPostgresTest : public SessionTest {
+class ManyTablePagesPostgresTest : public TwoSchemaPostgresTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        ASSERT_TRUE(m_server.Available())
-            << "the PostgreSQL test server is not running (fixture \"postgres\")";
-        m_schema = QStringLiteral("wzn_%1").arg(QCoreApplication::applicationPid());
-        m_other = m_schema + QStringLiteral("_b");
-        m_server.RunSql(QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade; "
-                                       "create schema %1; create schema %2; "
-                                       "create table %1.items (id integer primary key, title varchar(40)); "
-                                       "create table %2.items (id integer, title varchar(40)); "
-                                       "create table %2.extra (x integer)")
-                            .arg(m_schema, m_other));
-        m_source = Postgres();
-        m_dest = Postgres();
-        m_sourceConvert.SetConnection(m_source->GetConnection());
-        m_destConvert.SetConnection(m_dest->GetConnection());
-        AppGlobals().SourceDBObjectFactory = m_source.get();
-        AppGlobals().DestDBObjectFactory = m_dest.get();
-    }
-    void TearDown() override {
-        m_wizard.reset();
-        if (m_server.Available())
-            m_server.RunSql(
-                QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
-                    .arg(m_schema, m_other));
-        SessionTest::TearDown();
-    }
-
-    std::unique_ptr<TDBObjectFactory> Postgres() const {
-        auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Postgres"));
-        m_server.SetLogon(*side->GetConnection());
-        side->GetConnection()->Connect();
-        return side;
-    }
-    static QComboBox *Box(QWidget *page, const char *name) {
-        return page->findChild<QComboBox *>(QLatin1String(name));
-    }
+    ManyTablePagesPostgresTest()
+        : TwoSchemaPostgresTest("wzn_", "create table %1.items (id integer primary key, title varchar(40)); "
+                                        "create table %2.items (id integer, title varchar(40)); "
+                                        "create table %2.extra (x integer)") {}
     //! A grid's column, "-" in front of an unchecked row.
     static QStringList Rows(QWidget *page, const char *grid, int column) {
         auto *table = page->findChild<QTableWidget *>(QLatin1String(grid));
@@ -78,13 +45,6 @@ protected:
                              ->currentText();
         return pairs;
     }
-    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
-
-    TPostgresTestServer m_server;
-    QString m_schema;
-    QString m_other;
-    TRecordingInteraction m_interaction;
-    std::unique_ptr<TConvertWizard> m_wizard;
 };
 
 TEST_F(ManyTablePagesPostgresTest, SchemasChooseTheTablesAndTheirPairs) {

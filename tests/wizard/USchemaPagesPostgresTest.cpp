@@ -1,4 +1,4 @@
-#include "WizardTestSupport.h"
+#include "TwoSchemaPostgresTest.h"
 #include "db/UDBDictionary.h"
 #include "db/access/UUniConnection.h"
 #include "fixtures/UPostgresTestServer.h"
@@ -27,46 +27,16 @@ namespace {
 
 //! Both sides on the throw-away PostgreSQL server, whose databases keep their tables in schemas: two
 //! schemas of this test, one with a table and a view, the other with a table of the same name.
-class SchemaPagesPostgresTest : public SessionTest {
+class SchemaPagesPostgresTest : public TwoSchemaPostgresTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        ASSERT_TRUE(m_server.Available())
-            << "the PostgreSQL test server is not running (fixture \"postgres\")";
-        m_schema = QStringLiteral("wz_%1").arg(QCoreApplication::applicationPid());
-        m_other = m_schema + QStringLiteral("_b");
-        m_server.RunSql(
-            QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade; "
-                           "create schema %1; create schema %2; "
-                           "create table %1.items (id integer primary key, code varchar(8) unique, "
-                           "title varchar(40)); "
-                           "insert into %1.items values (1, 'A1', 'First'), (2, 'B2', 'Second'); "
-                           "create view %1.titles as select title from %1.items; "
-                           "create table %2.items (id integer, title varchar(40)); "
-                           "create table %2.extra (x integer)")
-                .arg(m_schema, m_other));
-        m_source = Postgres();
-        m_dest = Postgres();
-        m_sourceConvert.SetConnection(m_source->GetConnection());
-        m_destConvert.SetConnection(m_dest->GetConnection());
-        AppGlobals().SourceDBObjectFactory = m_source.get();
-        AppGlobals().DestDBObjectFactory = m_dest.get();
-    }
-    void TearDown() override {
-        m_wizard.reset();
-        if (m_server.Available())
-            m_server.RunSql(
-                QStringLiteral("drop schema if exists %1 cascade; drop schema if exists %2 cascade")
-                    .arg(m_schema, m_other));
-        SessionTest::TearDown();
-    }
-
-    std::unique_ptr<TDBObjectFactory> Postgres() const {
-        auto side = std::make_unique<TDBObjectFactory>(QStringLiteral("Postgres"));
-        m_server.SetLogon(*side->GetConnection());
-        side->GetConnection()->Connect();
-        return side;
-    }
+    SchemaPagesPostgresTest()
+        : TwoSchemaPostgresTest("wz_",
+                                "create table %1.items (id integer primary key, code varchar(8) unique, "
+                                "title varchar(40)); "
+                                "insert into %1.items values (1, 'A1', 'First'), (2, 'B2', 'Second'); "
+                                "create view %1.titles as select title from %1.items; "
+                                "create table %2.items (id integer, title varchar(40)); "
+                                "create table %2.extra (x integer)") {}
     TConvertWizard &Open() {
         auto options = std::make_unique<TConvertTypeOptions>();
         options->SetConvertType(QStringLiteral("TableToTable"));
@@ -74,17 +44,7 @@ protected:
         m_wizard->Start();
         return *m_wizard;
     }
-    static QComboBox *Box(TWizardDlg *page, const char *name) {
-        return page->findChild<QComboBox *>(QLatin1String(name));
-    }
     static QStringList Items(TWizardDlg *page, const char *name) { return ComboItems(Box(page, name)); }
-    TWizardDlg *Next(TWizardDlg *page) { return VisibleAfterNext(page, m_wizard->Pages()); }
-
-    TPostgresTestServer m_server;
-    QString m_schema;
-    QString m_other;
-    TRecordingInteraction m_interaction;
-    std::unique_ptr<TConvertWizard> m_wizard;
 };
 
 TEST_F(SchemaPagesPostgresTest, SourceSchemaChoosesTheTablesAndViewsListed) {
