@@ -124,9 +124,7 @@ protected:
     }
     //! A new wizard of the convert type.
     TConvertWizard &Wizard(const QString &convertType) {
-        auto options = std::make_unique<TConvertTypeOptions>();
-        options->SetConvertType(convertType);
-        m_wizard = TWizardObjectFactory(Sessions()).NewWizard(std::move(options));
+        m_wizard = NewWizardOf(Sessions(), convertType);
         return *m_wizard;
     }
     //! A wizard of the convert type with the session file open: its summary page is shown.

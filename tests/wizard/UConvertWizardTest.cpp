@@ -1,5 +1,6 @@
 #include "wizard/UConvertWizard.h"
 
+#include "WizardTestSupport.h"
 #include "log/UInteraction.h"
 #include "session/SessionTestSupport.h"
 #include "session/UConvertSession.h"
@@ -66,9 +67,7 @@ protected:
     }
 
     TConvertWizard &Open(const QString &convertType) {
-        auto options = std::make_unique<TConvertTypeOptions>();
-        options->SetConvertType(convertType);
-        m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+        m_wizard = NewWizardOf(m_factory, convertType);
         return *m_wizard;
     }
     //! The one visible page; fails when there is none or more than one.

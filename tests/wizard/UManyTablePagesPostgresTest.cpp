@@ -48,9 +48,7 @@ protected:
 };
 
 TEST_F(ManyTablePagesPostgresTest, SchemasChooseTheTablesAndTheirPairs) {
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableSetToTableSet"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableSetToTableSet"));
     m_wizard->Start();
     TWizardDlg *source = m_wizard->Pages().first();
     Box(source, "cbbSourceSchema")->setCurrentText(m_schema);

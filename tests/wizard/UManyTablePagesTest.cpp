@@ -61,9 +61,7 @@ protected:
     }
 
     TConvertWizard &Open(const QString &convertType) {
-        auto options = std::make_unique<TConvertTypeOptions>();
-        options->SetConvertType(convertType);
-        m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+        m_wizard = NewWizardOf(m_factory, convertType);
         m_wizard->Start();
         return *m_wizard;
     }
@@ -356,9 +354,7 @@ TEST_F(ManyTablePagesTest, SavedSessionComesBackWithItsChoiceAndPairs) {
     m_wizard->Session().SaveToFile(file);
 
     m_wizard.reset();
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableSetToTableSet"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableSetToTableSet"));
     m_wizard->OpenSessionFile(file);
     EXPECT_EQ(Rows(Page(0), "grdTableList", 1, true),
               (QStringList{QStringLiteral("CUSTOMERS"), QStringLiteral("LINES.OLD"), QStringLiteral("ORDERS"),

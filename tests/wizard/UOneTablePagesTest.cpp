@@ -56,9 +56,7 @@ protected:
     }
 
     TConvertWizard &Open(const QString &convertType) {
-        auto options = std::make_unique<TConvertTypeOptions>();
-        options->SetConvertType(convertType);
-        m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+        m_wizard = NewWizardOf(m_factory, convertType);
         m_wizard->Start();
         return *m_wizard;
     }
@@ -161,9 +159,7 @@ TEST_F(OneTablePagesTest, LoadedSessionWhoseTableIsGoneSaysSoAndIsRefused) {
     const QString file = Path(QStringLiteral("lost.uld"));
     m_wizard->Session().SaveToFile(file);
 
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableToTable"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableToTable"));
     m_wizard->OpenSessionFile(file);
     EXPECT_EQ(m_interaction.Messages, QStringList{QStringLiteral("Source DB Table: \"LOST\" not exists.")});
     EXPECT_EQ(Control<QComboBox>(SourcePage(), "cbbSourceTable")->currentText(), QString());
@@ -378,9 +374,7 @@ TEST_F(OneTablePagesTest, SavedMapComesBackAndOutlivesALoadTypeChange) {
     const QString file = Path(QStringLiteral("mapped.uld"));
     m_wizard->Session().SaveToFile(file);
 
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableToTable"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableToTable"));
     m_wizard->OpenSessionFile(file);
     dest = DestPage();
     EXPECT_EQ(MapRows(dest), mapped);
@@ -473,9 +467,7 @@ TEST_F(OneTablePagesTest, WithoutTheWorkspaceTheNewTableAndDataButtonsAreNotOffe
 }
 
 TEST_F(OneTablePagesTest, SimilarTablesIntoOneUseTheSameDestinationPage) {
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableSetToTable"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableSetToTable"));
     EXPECT_NE(DestPage()->findChild<QTableWidget *>(QStringLiteral("grdFields")), nullptr);
     EXPECT_EQ(Items(DestPage(), "cbbDestTable"),
               (QStringList{QStringLiteral("ARCHIVE"), QStringLiteral("ORDERS")}));

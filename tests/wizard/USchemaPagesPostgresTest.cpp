@@ -38,9 +38,7 @@ protected:
                                 "create table %2.items (id integer, title varchar(40)); "
                                 "create table %2.extra (x integer)") {}
     TConvertWizard &Open() {
-        auto options = std::make_unique<TConvertTypeOptions>();
-        options->SetConvertType(QStringLiteral("TableToTable"));
-        m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+        m_wizard = NewWizardOf(m_factory, QStringLiteral("TableToTable"));
         m_wizard->Start();
         return *m_wizard;
     }
@@ -101,9 +99,7 @@ TEST_F(SchemaPagesPostgresTest, LoadedSessionWhoseSchemaIsGoneSaysSoAndIsRefused
     const QString file = Path(QStringLiteral("gone.uld"));
     m_wizard->Session().SaveToFile(file);
 
-    auto options = std::make_unique<TConvertTypeOptions>();
-    options->SetConvertType(QStringLiteral("TableToTable"));
-    m_wizard = TWizardObjectFactory(m_factory).NewWizard(std::move(options));
+    m_wizard = NewWizardOf(m_factory, QStringLiteral("TableToTable"));
     m_wizard->OpenSessionFile(file);
     ASSERT_FALSE(m_interaction.Messages.isEmpty());
     EXPECT_EQ(m_interaction.Messages.first(),

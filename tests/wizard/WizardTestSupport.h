@@ -3,6 +3,11 @@
 #include "base/UMyIniFile.h"
 #include "engine/UConvertOptions.h"
 #include "log/UInteraction.h"
+#include "session/UConvertSessionObjectFactory.h"
+#include "wizard/UConvertWizard.h"
+#include "wizard/UWizardObjectFactory.h"
+
+#include <memory>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -38,6 +43,14 @@ public:
     }
     QStringList Messages;
 };
+
+//! A new wizard of the conversion type over the sessions of the factory, not started yet.
+inline std::unique_ptr<TConvertWizard> NewWizardOf(const TConvertSessionObjectFactory &sessions,
+                                                   const QString &convertType) {
+    auto options = std::make_unique<TConvertTypeOptions>();
+    options->SetConvertType(convertType);
+    return TWizardObjectFactory(sessions).NewWizard(std::move(options));
+}
 
 //! The entries of a drop-down, in order.
 inline QStringList ComboItems(const QComboBox *box) {
