@@ -10,7 +10,7 @@
 #include "workspace/UConvertStarts.h"
 #include "workspace/UDBObjectView.h"
 #include "workspace/UDBTransferLogonForm.h"
-#include "workspace/UFileChooser.h"
+#include "wizard/UFileChooser.h"
 #include "workspace/UFormManager.h"
 #include "workspace/UStartTaskDlg.h"
 #include "workspace/UWorkspaceHooks.h"

@@ -13,7 +13,7 @@
 #include "ui_USqlForm.h"
 #include "wizard/USqlEditor.h"
 #include "workspace/UDataSetModel.h"
-#include "workspace/UFileChooser.h"
+#include "wizard/UFileChooser.h"
 #include "workspace/USqlMruList.h"
 #include "workspace/UTextViewerForm.h"
 
