@@ -4,9 +4,9 @@
 #include "base/UFolders.h"
 #include "session/SessionTestSupport.h"
 #include "session/UConvertSession.h"
-#include "session/USetOptions.h"
 #include "session/ULogonBatchFileCreator.h"
 #include "session/USessionManager.h"
+#include "session/USetOptions.h"
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
 #include "wizard/USessionSaver.h"
@@ -85,6 +85,9 @@ TEST_F(SessionSaveDlg, ConfirmingCompletesTheNameOrTellsWhyItCannotBeUsed) {
     // The folder is made when a bare name needs it.
     QDir(documents).removeRecursively();
     const QString missing = Path(QStringLiteral("no such folder/clients.uld"));
+    // An existing file must take writing too: saving would fail after the dialog has closed.
+    const QString folder = Path(QStringLiteral("archive.uld"));
+    QDir().mkpath(folder);
     const struct {
         const char *name;
         QString typed;
@@ -105,6 +108,9 @@ TEST_F(SessionSaveDlg, ConfirmingCompletesTheNameOrTellsWhyItCannotBeUsed) {
         {"a file that cannot be created", missing, QString(),
          QStringLiteral("Can not create Session file \"") + missing +
              QStringLiteral("\": No such file or directory, please select another file.")},
+        {"a folder of that name", folder, QString(),
+         QStringLiteral("Can not create Session file \"") + folder +
+             QStringLiteral("\": Is a directory, please select another file.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
