@@ -3,10 +3,12 @@
 #include "app/UApp.h"
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "wizard/UWizardActions.h"
 #include "wizard/UWizardHooks.h"
 #include "workspace/UCreateTableDlg.h"
 #include "workspace/UDBInfoDlg.h"
+#include "workspace/ULogonBatchFileCreateDlg.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
@@ -46,9 +48,12 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-// The batch file dialog and the scheduled tasks set their own entries when they exist.
+// The scheduled tasks set their own entries when they exist.
 void InstallWorkspaceHooks() {
     TWorkspaceHooks &hooks = WorkspaceHooks();
+    // The core's batch file creator shows its dialog through the runner the windows give it.
+    TLogonBatchFileCreator::SetDialogRunner(ShowLogonBatchFileCreateDlg);
+    hooks.CreateBatchFile = CreateBatchFile;
     hooks.CreateSqlForm = [](TDBObjectFactory *factory) -> QWidget * {
         auto *form = new TSqlForm;
         form->Bind(factory);
