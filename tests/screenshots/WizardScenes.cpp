@@ -166,6 +166,8 @@ std::shared_ptr<TConvertWizard> FourTablesRun() {
     wizard->ViewConfiguration().Execute();
     page->EndConvert();
     wizard->ViewConfiguration().ItemMapController().AfterConvert();
+    // The other scenes empty the orders, which the lines would hold on to.
+    source->Execute(QStringLiteral("delete from order_lines"));
     return wizard;
 }
 
