@@ -21,7 +21,7 @@ QString LineTaskId(const QByteArray &line) {
     const qsizetype at = line.lastIndexOf(Marker);
     if (at < 0)
         return QString();
-    static const QRegularExpression key(QStringLiteral("^[a-z0-9-]+$"));
+    static const QRegularExpression key(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9-]+")));
     const QString id = QString::fromLatin1(line.mid(at + Marker.size()));
     return key.match(id).hasMatch() ? id : QString();
 }

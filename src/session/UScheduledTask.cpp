@@ -60,9 +60,9 @@ TTaskRepetition TTaskRepetition::Parse(const QString &text) {
     if (text.isEmpty())
         return {};
     // Five digits per part is far beyond MaxDays, and keeps the sum from overflowing.
-    static const QRegularExpression forms(
-        QStringLiteral("^(?:P(?<d>\\d{1,5})DT(?<dh>\\d{1,5})H(?<dm>\\d{1,5})M|PT(?<h>\\d{1,5})H(?<hm>\\d{1,5}"
-                       ")M|PT(?<m>\\d{1,5})M)$"));
+    static const QRegularExpression forms(QRegularExpression::anchoredPattern(
+        QStringLiteral("P(?<d>\\d{1,5})DT(?<dh>\\d{1,5})H(?<dm>\\d{1,5})M|PT(?<h>\\d{1,5})H(?<hm>\\d{1,5})M|"
+                       "PT(?<m>\\d{1,5})M")));
     const QRegularExpressionMatch match = forms.match(text);
     if (!match.hasMatch())
         throw Exception(Tr("Not a repetition interval: \"%1\". Expected P<days>DT<hours>H<minutes>M, "
