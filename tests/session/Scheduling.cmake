@@ -4,3 +4,10 @@ tessaline_add_tests(scheduling_tests SOURCES
     UCronTaskSchedulerTest.cpp
     UScheduledTaskTest.cpp
 )
+
+# The same scheduler on the real crontab of a throw-away user (root only; skipped with its reason).
+tessaline_add_tests(scheduling_crontab_tests SOURCES
+    CronTaskRealTest.cpp
+    SchedulingTestSupport.h
+    LABELS server
+)
