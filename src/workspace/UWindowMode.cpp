@@ -11,6 +11,7 @@
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
 #include "workspace/USupportServices.h"
+#include "workspace/UTaskListForm.h"
 #include "workspace/UViewDataForm.h"
 #include "workspace/UWindowInteraction.h"
 #include "workspace/UWorkspaceHooks.h"
@@ -46,7 +47,7 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-// The batch file dialog and the scheduled tasks set their own entries when they exist.
+// The batch file dialog sets its own entry when it exists.
 void InstallWorkspaceHooks() {
     TWorkspaceHooks &hooks = WorkspaceHooks();
     hooks.CreateSqlForm = [](TDBObjectFactory *factory) -> QWidget * {
@@ -71,6 +72,8 @@ void InstallWorkspaceHooks() {
             ShowSessionFileWizard(sessionFile);
     };
     hooks.ShowDatabaseInformation = ShowDatabaseInformation;
+    hooks.ShowScheduledTasks = ShowScheduledTasks;
+    hooks.ScheduleBatchFile = ShowTaskListFor;
     hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
     hooks.ShowLog = ShowLogWindow;
     hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };

@@ -30,6 +30,8 @@ struct TWorkspaceHooks {
     std::function<void(QWidget *parent)> ShowDatabaseInformation;
     std::function<void(QWidget *parent)> CreateBatchFile;
     std::function<void(QWidget *parent)> ShowScheduledTasks;
+    //! The scheduled-task list, modally, with the new-task wizard started for the batch file.
+    std::function<void(QWidget *parent, const QString &batchFile)> ScheduleBatchFile;
     std::function<void(QWidget *parent)> ShowHelpContent;
     std::function<void(QWidget *parent)> ShowLog;
     std::function<void(QWidget *parent)> OpenExceptionFile;
