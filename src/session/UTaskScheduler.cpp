@@ -163,7 +163,22 @@ QString DefaultTaskFolder() {
     return GetAppDataFolder(QStringLiteral("Tessaline")) + QStringLiteral("tasks/");
 }
 
+namespace {
+
+std::function<std::unique_ptr<TTaskScheduler>()> &SchedulerFactory() {
+    static std::function<std::unique_ptr<TTaskScheduler>()> factory;
+    return factory;
+}
+
+} // namespace
+
+void SetTaskSchedulerFactory(std::function<std::unique_ptr<TTaskScheduler>()> factory) {
+    SchedulerFactory() = std::move(factory);
+}
+
 std::unique_ptr<TTaskScheduler> CreateTaskScheduler() {
+    if (SchedulerFactory())
+        return SchedulerFactory()();
     const QStringList systemctl{QStringLiteral("systemctl"), QStringLiteral("--user")};
     if (RunCommand(systemctl, {QStringLiteral("show-environment")}).ExitCode == 0)
         return std::make_unique<TSystemdTaskScheduler>(DefaultTaskFolder(), DefaultSystemdUnitFolder(),

@@ -2,6 +2,7 @@
 
 #include "session/UScheduledTask.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,8 +65,12 @@ private:
 //! The task folder of the user: the application data folder + "tasks/".
 QString DefaultTaskFolder();
 
-//! A systemd user scheduler when `systemctl --user` answers, else the user's crontab.
+//! A systemd user scheduler when `systemctl --user` answers, else the user's crontab; or what the factory
+//! set by SetTaskSchedulerFactory makes.
 std::unique_ptr<TTaskScheduler> CreateTaskScheduler();
+//! Replaces the scheduler that CreateTaskScheduler makes (a stand-in for tests and screenshots); an empty
+//! function restores the system's.
+void SetTaskSchedulerFactory(std::function<std::unique_ptr<TTaskScheduler>()> factory);
 
 //! How a program run ended: exit code (-1 when it did not start or finish), standard output and error.
 struct TCommandResult {
