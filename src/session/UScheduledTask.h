@@ -91,8 +91,8 @@ qint64 TaskClockSeconds(const TScheduledTask &task, const QDateTime &time);
 //! Unless given "--now" it runs only when an occurrence of the schedule fell after the last one it ran
 //! for (kept in markFile; createdAt counts as the last one at first), so that an entry that fires more
 //! often than the task (every minute for "every 7 minutes") runs it exactly on time, and a run missed
-//! while the computer was off runs once when it is back. Each run writes its output to logFile and
-//! then Started, Finished and ExitCode to stateFile.
+//! while the computer was off runs once when it is back (a single run only within a day). Each run
+//! writes its output to logFile and then Started, Finished and ExitCode to stateFile.
 QString TaskRunScript(const TScheduledTask &task, qint64 createdAt, const QString &markFile,
                       const QString &stateFile, const QString &logFile);
 

@@ -257,6 +257,17 @@ TEST_F(TaskRunScriptTest, OnceRunsAtItsMinuteOnly) {
     EXPECT_EQ(Runs(), 1);
 }
 
+TEST_F(TaskRunScriptTest, ASingleRunMissedByADayIsNotMadeUp) {
+    const qint64 start = 1800000000;
+    m_task.Start = QDateTime::fromSecsSinceEpoch(start);
+    WriteScript(start - 600);
+    RunAt(start + 365 * 86400);
+    EXPECT_EQ(Runs(), 0);
+    // Within the day, as systemd's Persistent catches it up after a boot.
+    RunAt(start + 3 * 3600);
+    EXPECT_EQ(Runs(), 1);
+}
+
 TEST_F(TaskRunScriptTest, ATaskMadeAfterItsStartWaitsForItsNextRun) {
     const qint64 start = 1800000000;
     m_task.Start = QDateTime::fromSecsSinceEpoch(start);
