@@ -1,11 +1,14 @@
 // The crontab scheduler on the real crontab of a throw-away user, edited by root with "crontab -u".
 
 #include "SchedulingTestSupport.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 #include "session/UCronTaskScheduler.h"
+#include "session/ULogonBatchFileCreator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QStandardPaths>
 
 using namespace tessaline;
@@ -13,16 +16,24 @@ using namespace tessaline::test;
 
 namespace {
 
+QByteArray Sqlite(const QString &database, const char *sql) {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {database, QString::fromUtf8(sql)});
+    EXPECT_TRUE(sqlite.waitForFinished(10000));
+    EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    return sqlite.readAllStandardOutput();
+}
+
 class RealCrontabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0)
             GTEST_SKIP() << "only root can make the throw-away user and edit its crontab";
-        for (const char *tool : {"useradd", "userdel", "crontab"})
+        for (const char *tool : {"useradd", "userdel", "crontab", "sqlite3"})
             if (QStandardPaths::findExecutable(QLatin1String(tool),
                                                {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
                     .isEmpty())
-                GTEST_SKIP() << tool << " is missing (scripts/setup-deps.sh installs cron)";
+                GTEST_SKIP() << tool << " is missing (scripts/setup-deps.sh installs it)";
         m_user = QStringLiteral("tslcron%1").arg(getpid() % 100000);
         Run({QStringLiteral("userdel"), m_user});
         ASSERT_EQ(Run({QStringLiteral("useradd"), QStringLiteral("-M"), QStringLiteral("-d"),
@@ -51,6 +62,28 @@ protected:
     bool m_made = false;
 };
 
+// The program's own batch file over two SQLite databases: it copies the source's customers into a
+// table it creates in the target.
+QString MakeCopyBatch(const QString &folder) {
+    Sqlite(folder + QStringLiteral("/source.db"),
+           "create table customers (id integer primary key, name varchar(40));"
+           "insert into customers values (1, 'Ärger GmbH'), (2, 'Bauer'), (3, 'Chen');");
+    const QString session = folder + QStringLiteral("/copy shop.uld");
+    WriteFileBytes(session, "[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                            "SourceTable=customers\r\nDestTable=To Be Created\r\nLoadType=1\r\n");
+    TSqliteDBLogonOption source;
+    source.SetDatabase(folder + QStringLiteral("/source.db"));
+    TSqliteDBLogonOption target;
+    target.SetDatabase(folder + QStringLiteral("/target.db"));
+    TLogonBatchOptions options(&source, &target);
+    options.SetProgramFile(QStringLiteral(TESSALINE_PROGRAM));
+    options.SetSessionFile(session);
+    options.SetLogFile(folder + QStringLiteral("/copy shop.log"));
+    options.SetBatchFile(folder + QStringLiteral("/copy shop.sh"));
+    options.Create();
+    return options.BatchFile();
+}
+
 TEST_F(RealCrontabTest, ATaskLivesBesideTheUsersOwnLines) {
     const QByteArray own = "# backups\n"
                            "MAILTO=\"\"\n"
@@ -67,7 +100,7 @@ TEST_F(RealCrontabTest, ATaskLivesBesideTheUsersOwnLines) {
 
     TScheduledTask task;
     task.Name = QStringLiteral("Copy the shop");
-    task.BatchFile = WriteExitBatch(folder, 7, QStringLiteral("copy shop.sh"));
+    task.BatchFile = MakeCopyBatch(folder);
     task.Start = QDateTime(QDate::currentDate().addDays(1), QTime(10, 3));
     task.Repetition = TTaskRepetition::Of(TTaskRepetition::TKind::EveryMinutes, 5);
     const QString id = scheduler.Create(task);
@@ -82,7 +115,8 @@ TEST_F(RealCrontabTest, ATaskLivesBesideTheUsersOwnLines) {
     scheduler.RunNow(id);
     ASSERT_TRUE(WaitForFile(scheduler.StateFile(id)));
     ASSERT_TRUE(scheduler.Task(id)->LastRun);
-    EXPECT_EQ(scheduler.Task(id)->LastRun->ExitCode, 7);
+    EXPECT_EQ(scheduler.Task(id)->LastRun->ExitCode, 0);
+    EXPECT_EQ(Sqlite(folder + QStringLiteral("/target.db"), "select count(*) from customers;"), "3\n");
 
     scheduler.SetEnabled(id, false);
     EXPECT_FALSE(scheduler.Task(id)->Enabled);
