@@ -84,6 +84,11 @@ TCronTaskScheduler::TCronTaskScheduler(const QString &taskFolder, const QStringL
 
 QByteArray TCronTaskScheduler::ReadTable() const {
     const TCommandResult result = RunCommand(m_crontabCommand, {QStringLiteral("-l")});
+    if (!result.Started)
+        throw Exception(
+            Tr("Cannot run %1: %2. Scheduled tasks need the crontab program (Debian package cron) "
+               "or a systemd user session.")
+                .arg(m_crontabCommand.value(0), QString::fromLocal8Bit(result.Errors).trimmed()));
     if (result.ExitCode == 0)
         return result.Output;
     // "no crontab for <user>": the user has none yet.

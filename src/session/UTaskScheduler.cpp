@@ -196,6 +196,7 @@ TCommandResult RunCommand(const QStringList &command, const QStringList &argumen
         result.Errors = process.errorString().toUtf8();
         return result;
     }
+    result.Started = true;
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(30000)) {

@@ -74,6 +74,8 @@ void SetTaskSchedulerFactory(std::function<std::unique_ptr<TTaskScheduler>()> fa
 
 //! How a program run ended: exit code (-1 when it did not start or finish), standard output and error.
 struct TCommandResult {
+    //! False when the program could not be started at all (not installed); Errors then says why.
+    bool Started = false;
     int ExitCode = -1;
     QByteArray Output;
     QByteArray Errors;

@@ -7,6 +7,7 @@
 #include "workspace/UTaskPropertiesForm.h"
 #include "workspace/UTaskWizard.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -32,6 +33,8 @@ TTaskListForm::TTaskListForm(TTaskScheduler &scheduler, QWidget *parent)
     connect(ui->btnRefresh, &QPushButton::clicked, this, &TTaskListForm::Refresh);
     connect(ui->lvTasks, &QTreeWidget::itemSelectionChanged, this, &TTaskListForm::ShowButtons);
     connect(ui->lvTasks, &QTreeWidget::itemDoubleClicked, this, &TTaskListForm::ShowProperties);
+    m_runTimer.setInterval(500);
+    connect(&m_runTimer, &QTimer::timeout, this, &TTaskListForm::CheckRuns);
     Refresh();
 }
 
@@ -123,8 +126,30 @@ void TTaskListForm::ShowProperties() {
 void TTaskListForm::RunNow() {
     if (const TScheduledTask *task = SelectedTask()) {
         const QString id = task->Id;
-        Act([this, id] { m_scheduler.RunNow(id); }, id);
+        Act(
+            [this, id] {
+                const QDateTime before = QFileInfo(m_scheduler.StateFile(id)).lastModified();
+                m_scheduler.RunNow(id);
+                m_runs.insert(id, before);
+                m_runTimer.start();
+            },
+            id);
     }
+}
+
+void TTaskListForm::CheckRuns() {
+    bool ended = false;
+    for (auto run = m_runs.begin(); run != m_runs.end();) {
+        if (QFileInfo(m_scheduler.StateFile(run.key())).lastModified() != run.value()) {
+            run = m_runs.erase(run);
+            ended = true;
+        } else
+            ++run;
+    }
+    if (m_runs.isEmpty())
+        m_runTimer.stop();
+    if (ended)
+        Refresh();
 }
 
 void TTaskListForm::ToggleEnabled() {

@@ -2,8 +2,11 @@
 
 #include "session/UScheduledTask.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
+#include <QMap>
+#include <QTimer>
 
 namespace Ui {
 class TTaskListForm;
@@ -17,7 +20,8 @@ class TTaskScheduler;
 //! run, last run, last result, enabled) with "btnNew" (the new-task wizard), "btnProperties",
 //! "btnRunNow", "btnEnable" ("Disable" or "Enable" for the selected task), "btnDelete" (asks first),
 //! "btnRefresh" and "btnClose". Everything it does is the scheduler's; a failure is shown with its
-//! reason and the list read again. Main thread only.
+//! reason and the list read again. A run started with "Run Now" shows its result when it ends.
+//! Main thread only.
 class TTaskListForm : public QDialog {
     Q_OBJECT
 
@@ -43,9 +47,15 @@ private:
     //! Runs the scheduler's action; a failure is shown. Refreshes either way.
     void Act(const std::function<void()> &action, const QString &selectId);
 
+    //! Reads the list again once a run started here has written its result.
+    void CheckRuns();
+
     Ui::TTaskListForm *ui;
     TTaskScheduler &m_scheduler;
     QList<TScheduledTask> m_tasks;
+    //! The runs started here that have not ended, with their state file's time before the start.
+    QMap<QString, QDateTime> m_runs;
+    QTimer m_runTimer;
 };
 
 //! The task list of the user's scheduler, modally.

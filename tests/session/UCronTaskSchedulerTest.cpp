@@ -261,6 +261,15 @@ TEST_F(CronSchedulerTest, AFailureLeavesTheCrontabAndTheFolderAsTheyWere) {
     EXPECT_EQ(TaskFiles(), QStringList());
 }
 
+TEST(CronScheduler, AMissingCrontabProgramIsNamedWithWhatToInstall) {
+    TCronTaskScheduler scheduler(NewTempFolder(QStringLiteral("nocron")),
+                                 {QStringLiteral("/nonexistent/crontab")});
+    EXPECT_EQ(
+        MessageOf([&] { scheduler.Tasks(); }),
+        QStringLiteral("Cannot run /nonexistent/crontab: execvp: No such file or directory. Scheduled tasks "
+                       "need the crontab program (Debian package cron) or a systemd user session."));
+}
+
 TEST_F(CronSchedulerTest, AUserWithoutACrontabGetsOneWithTheTaskOnly) {
     QFile::remove(Table());
     EXPECT_TRUE(m_scheduler->Tasks().isEmpty());

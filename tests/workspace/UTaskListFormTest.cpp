@@ -164,10 +164,10 @@ TEST_F(TaskWindowTest, DisableEnableRunNowAndDelete) {
     EXPECT_EQ(Row(&form, 0).last(), QStringLiteral("Yes"));
     EXPECT_TRUE(CronTaskEntries(ReadBytes(Table())).value(id));
 
+    // The result shows by itself when the run ends.
     Click(&form, "btnRunNow");
     ASSERT_TRUE(WaitForFile(m_scheduler->StateFile(id)));
-    Click(&form, "btnRefresh");
-    EXPECT_EQ(Row(&form, 0)[4], QStringLiteral("Exit code 4"));
+    EXPECT_TRUE(WaitFor([&] { return Row(&form, 0)[4] == QStringLiteral("Exit code 4"); }));
     EXPECT_FALSE(Row(&form, 0)[3].isEmpty());
 
     m_interaction.ConfirmAnswer = false;
