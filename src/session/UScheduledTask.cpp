@@ -237,6 +237,21 @@ QString TaskRunScript(const TScheduledTask &task, qint64 createdAt, const QStrin
              QString::number(task.Repetition.Minutes() * 60), QString::number(createdAt));
 }
 
+QString BatchLogFile(const QString &batchFile) {
+    QFile file(batchFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    // A batch file is a line or two; a large file is not one.
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    static const QRegularExpression quoted(QStringLiteral("'logfile=((?:[^']|'\\\\'')*)'"));
+    static const QRegularExpression plain(QStringLiteral("(?:^|\\s)logfile=([^\\s'\"]+)"));
+    if (const QRegularExpressionMatch match = quoted.match(text); match.hasMatch())
+        return match.captured(1).replace(QStringLiteral("'\\''"), QStringLiteral("'"));
+    if (const QRegularExpressionMatch match = plain.match(text); match.hasMatch())
+        return match.captured(1);
+    return QString();
+}
+
 std::optional<TTaskRunResult> ReadTaskRunResult(const QString &stateFile) {
     QFile file(stateFile);
     if (!file.open(QIODevice::ReadOnly))

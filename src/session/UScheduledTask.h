@@ -96,6 +96,10 @@ qint64 TaskClockSeconds(const TScheduledTask &task, const QDateTime &time);
 QString TaskRunScript(const TScheduledTask &task, qint64 createdAt, const QString &markFile,
                       const QString &stateFile, const QString &logFile);
 
+//! The log file a batch file names with "logfile=" (as ShellBatchText writes it, or unquoted); empty
+//! when it names none or cannot be read.
+QString BatchLogFile(const QString &batchFile);
+
 //! Reads a state file that the run script wrote; nothing when it is missing or unreadable.
 std::optional<TTaskRunResult> ReadTaskRunResult(const QString &stateFile);
 

@@ -26,6 +26,8 @@ TTaskPropertiesForm::TTaskPropertiesForm(TTaskScheduler &scheduler, const TSched
     ui->lblLastResult->setText(TaskLastResultText(task));
     const QString output = scheduler.LogFile(task.Id);
     ui->lblOutputFile->setText(QFile::exists(output) ? output : QString());
+    // The conversion's own log, named in the batch file.
+    ui->lblLogFile->setText(BatchLogFile(task.BatchFile));
     connect(ui->btnsOKCancel, &QDialogButtonBox::accepted, this, &TTaskPropertiesForm::Save);
 }
 

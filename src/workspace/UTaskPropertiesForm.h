@@ -15,8 +15,8 @@ class TTaskScheduleFrame;
 class TTaskScheduler;
 
 //! The properties of a scheduled task ("Task Properties"): the same fields as the new-task wizard and
-//! how its last run ended. OK rewrites the task on the scheduler; a change the scheduler refuses keeps
-//! the window open with the reason shown. Main thread only.
+//! how its last run ended, with its output and the log file its batch file names. OK rewrites the task on the
+//! scheduler; a change the scheduler refuses keeps the window open with the reason shown. Main thread only.
 class TTaskPropertiesForm : public QDialog {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "ScreenshotScenes.h"
 #include "session/SchedulingTestSupport.h"
 #include "session/UCronTaskScheduler.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "workspace/UTaskListForm.h"
 #include "workspace/UTaskPropertiesForm.h"
 #include "workspace/UTaskWizard.h"
@@ -45,7 +46,11 @@ TTaskScheduler &SampleScheduler() {
         TScheduledTask task;
         task.Name = QString::fromLatin1(t.name);
         task.BatchFile = jobs + u'/' + QLatin1String(t.batch);
-        WriteFileBytes(task.BatchFile, "#!/bin/sh\nexit 0\n");
+        const QString base = jobs + u'/' + QString::fromLatin1(t.batch).section(u'.', 0, 0);
+        WriteFileBytes(task.BatchFile,
+                       ShellBatchText(QStringLiteral("/usr/local/bin/tessaline"), QStringLiteral("session"),
+                                      base + QStringLiteral(".uld"), base + QStringLiteral(".log"))
+                           .toUtf8());
         task.Start = t.start;
         task.Repetition = TTaskRepetition::Parse(QString::fromLatin1(t.repetition));
         task.Enabled = t.enabled;

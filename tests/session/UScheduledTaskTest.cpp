@@ -2,6 +2,7 @@
 
 #include "SchedulingTestSupport.h"
 #include "base/UException.h"
+#include "session/ULogonBatchFileCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,23 @@ TEST(TaskRunResult, AStateFileWithoutAnExitCodeIsNoResult) {
     WriteFileBytes(folder + QStringLiteral("/a.state"), "Started=2026-12-13T10:03:00\nFinished=x\n");
     EXPECT_FALSE(ReadTaskRunResult(folder + QStringLiteral("/a.state")));
     EXPECT_FALSE(ReadTaskRunResult(folder + QStringLiteral("/missing.state")));
+}
+
+// The properties window shows the conversion's log that the batch file names.
+TEST(BatchLogFile, ReadsTheLogFileBackFromTheBatchFile) {
+    const QString folder = NewTempFolder(QStringLiteral("batchlog"));
+    const QString written = folder + QStringLiteral("/it's a \"log\" $HOME.log");
+    WriteFileBytes(folder + QStringLiteral("/made.sh"),
+                   ShellBatchText(QStringLiteral("/usr/bin/tessaline"), QStringLiteral("session"),
+                                  QStringLiteral("/jobs/a'b.uld"), written)
+                       .toUtf8());
+    EXPECT_EQ(BatchLogFile(folder + QStringLiteral("/made.sh")), written);
+    WriteFileBytes(folder + QStringLiteral("/hand.sh"),
+                   "#!/bin/sh\ntessaline session=/jobs/a.uld logfile=/logs/a.log\n");
+    EXPECT_EQ(BatchLogFile(folder + QStringLiteral("/hand.sh")), QStringLiteral("/logs/a.log"));
+    WriteFileBytes(folder + QStringLiteral("/other.sh"), "#!/bin/sh\nexit 3\n");
+    EXPECT_EQ(BatchLogFile(folder + QStringLiteral("/other.sh")), QString());
+    EXPECT_EQ(BatchLogFile(folder + QStringLiteral("/missing.sh")), QString());
 }
 
 } // namespace
