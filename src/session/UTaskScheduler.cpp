@@ -124,6 +124,12 @@ QString TTaskScheduler::Create(TScheduledTask task) {
         WriteTaskFiles(task);
         WriteEntry(task, ScriptFile(task.Id));
     } catch (...) {
+        // An entry half made (units written, timer not enabled) goes too.
+        try {
+            if (Entries().contains(task.Id))
+                RemoveEntry(task.Id);
+        } catch (const Exception &) {
+        }
         RemoveTaskFiles(task.Id);
         throw;
     }

@@ -288,6 +288,62 @@ TEST_F(CronSchedulerTest, ATaskWhoseLineIsGoneIsNoLongerListedNorUpdated) {
               QStringLiteral("The task nightly-shop-100-done is no longer scheduled."));
 }
 
+// The systemd scheduler over a systemctl stand-in that logs its calls and keeps the enabled timers.
+TEST(SystemdScheduler, UnitsAndCallsOfEachStep) {
+    const QString folder = NewTempFolder(QStringLiteral("fakesystemd"));
+    WriteFileBytes(
+        folder + QStringLiteral("/systemctl"),
+        "#!/bin/sh\n"
+        "dir=$(dirname \"$0\")\n"
+        "echo \"$*\" >>\"$dir/calls\"\n"
+        "shift\n"
+        "case \"$1\" in\n"
+        "enable) [ -f \"$dir/refuse\" ] && { echo 'Access denied' >&2; exit 1; }; touch \"$dir/on-$3\" ;;\n"
+        "disable) rm -f \"$dir/on-$3\" ;;\n"
+        "is-enabled) shift; for u; do if [ -f \"$dir/on-$u\" ]; then echo enabled; else echo disabled; fi; "
+        "done ;;\n"
+        "esac\n");
+    const QString units = folder + QStringLiteral("/units");
+    TSystemdTaskScheduler scheduler(
+        folder + QStringLiteral("/tasks"), units,
+        {QStringLiteral("/bin/sh"), folder + QStringLiteral("/systemctl"), QStringLiteral("--user")});
+    TScheduledTask task;
+    task.Name = QStringLiteral("Copy shop");
+    task.BatchFile = WriteExitBatch(folder, 0);
+    task.Start = Local(2030, 1, 2, 10, 3);
+    task.Repetition = TTaskRepetition::Parse(QStringLiteral("PT5M"));
+    const QString id = scheduler.Create(task);
+    TScheduledTask made = task;
+    made.Id = id;
+    EXPECT_EQ(ReadBytes(units + QStringLiteral("/tessaline-copy-shop.timer")),
+              SystemdTimerText(made).toUtf8());
+    EXPECT_EQ(ReadBytes(units + QStringLiteral("/tessaline-copy-shop.service")),
+              SystemdServiceText(made, scheduler.ScriptFile(id)).toUtf8());
+    EXPECT_TRUE(scheduler.Task(id)->Enabled);
+    scheduler.SetEnabled(id, false);
+    EXPECT_FALSE(scheduler.Task(id)->Enabled);
+    scheduler.Delete(id);
+    EXPECT_TRUE(scheduler.Tasks().isEmpty());
+    EXPECT_EQ(QDir(units).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("/calls")),
+              QByteArray("--user daemon-reload\n"
+                         "--user enable --now tessaline-copy-shop.timer\n"
+                         "--user is-enabled tessaline-copy-shop.timer\n"
+                         "--user disable --now tessaline-copy-shop.timer\n"
+                         "--user is-enabled tessaline-copy-shop.timer\n"
+                         "--user disable --now tessaline-copy-shop.timer\n"
+                         "--user daemon-reload\n"));
+
+    // A timer that cannot be enabled leaves no unit and no task file behind.
+    WriteFileBytes(folder + QStringLiteral("/refuse"), "");
+    EXPECT_EQ(
+        MessageOf([&] { scheduler.Create(task); }),
+        QStringLiteral("/bin/sh ") + folder +
+            QStringLiteral("/systemctl --user enable --now tessaline-copy-shop.timer failed: Access denied"));
+    EXPECT_EQ(QDir(units).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder + QStringLiteral("/tasks")).entryList(QDir::Files), QStringList());
+}
+
 // Where `systemctl --user` answers, a timer is made, enabled, disabled and removed for real.
 TEST(SystemdScheduler, TimersOfTheUserSession) {
     // The test program's own home is a throw-away folder; the user's systemd reads the real one.
