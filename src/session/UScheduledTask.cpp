@@ -138,6 +138,16 @@ QString TScheduledTask::ScheduleText() const {
     return Tr("%1 from %2").arg(Repetition.Description(), TaskTimeText(Start));
 }
 
+QString TScheduledTask::LastRunText() const {
+    return LastRun ? TaskTimeText(LastRun->Started) : QString();
+}
+
+QString TScheduledTask::LastResultText() const {
+    if (!LastRun)
+        return QString();
+    return LastRun->ExitCode == 0 ? Tr("Exit code 0 (success)") : Tr("Exit code %1").arg(LastRun->ExitCode);
+}
+
 QDateTime TScheduledTask::NextRunAfter(const QDateTime &now) const {
     if (!Start.isValid())
         return QDateTime();

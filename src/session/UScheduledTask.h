@@ -69,6 +69,10 @@ struct TScheduledTask {
 
     //! "Once at 2026-12-13 10:03", "Every 5 minutes from 2026-12-13 10:03", ...
     QString ScheduleText() const;
+    //! When the last run started ("yyyy-MM-dd HH:mm"), and how it ended: "Exit code 0 (success)",
+    //! "Exit code n"; empty without a run.
+    QString LastRunText() const;
+    QString LastResultText() const;
     //! The first run strictly after now; invalid when there is none (a single run in the past).
     QDateTime NextRunAfter(const QDateTime &now) const;
     //! Empty when the task may be scheduled, else the first reason why not.

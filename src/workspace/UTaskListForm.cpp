@@ -58,8 +58,8 @@ void TTaskListForm::Refresh() {
         item->setText(colName, task.Name);
         item->setText(colSchedule, task.Start.isValid() ? task.ScheduleText() : QString());
         item->setText(colNextRun, task.Enabled ? TaskTimeText(task.NextRunAfter(now)) : QString());
-        item->setText(colLastRun, TaskLastRunText(task));
-        item->setText(colLastResult, TaskLastResultText(task));
+        item->setText(colLastRun, task.LastRunText());
+        item->setText(colLastResult, task.LastResultText());
         item->setText(colEnabled, task.Enabled ? tr("Yes") : tr("No"));
         item->setToolTip(colName, task.BatchFile);
     }

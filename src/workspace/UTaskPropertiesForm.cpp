@@ -22,8 +22,8 @@ TTaskPropertiesForm::TTaskPropertiesForm(TTaskScheduler &scheduler, const TSched
     m_program->Load(task);
     m_schedule->Load(task);
     const QString never = tr("never");
-    ui->lblLastRun->setText(task.LastRun ? TaskLastRunText(task) : never);
-    ui->lblLastResult->setText(TaskLastResultText(task));
+    ui->lblLastRun->setText(task.LastRun ? task.LastRunText() : never);
+    ui->lblLastResult->setText(task.LastResultText());
     const QString output = scheduler.LogFile(task.Id);
     ui->lblOutputFile->setText(QFile::exists(output) ? output : QString());
     // The conversion's own log, named in the batch file.
@@ -46,17 +46,6 @@ void TTaskPropertiesForm::Save() {
         return;
     }
     accept();
-}
-
-QString TaskLastRunText(const TScheduledTask &task) {
-    return task.LastRun ? TaskTimeText(task.LastRun->Started) : QString();
-}
-
-QString TaskLastResultText(const TScheduledTask &task) {
-    if (!task.LastRun)
-        return QString();
-    return task.LastRun->ExitCode == 0 ? QObject::tr("Exit code 0 (success)")
-                                       : QObject::tr("Exit code %1").arg(task.LastRun->ExitCode);
 }
 
 } // namespace tessaline

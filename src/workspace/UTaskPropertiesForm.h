@@ -34,8 +34,4 @@ private:
     TTaskScheduleFrame *m_schedule;
 };
 
-//! How the list and the properties show a last run: its start, and "Exit code n" ("" when none).
-QString TaskLastRunText(const TScheduledTask &task);
-QString TaskLastResultText(const TScheduledTask &task);
-
 } // namespace tessaline
