@@ -35,6 +35,7 @@ void TConvertApp::Initialize() {
         m_logonBatchFileCreator =
             std::make_unique<TLogonBatchFileCreator>(GetSourceLogonOption(), GetDestLogonOption());
         m_sessionManager = std::make_unique<TSessionManager>(m_logonBatchFileCreator.get());
+        AppGlobals().SessionManager = m_sessionManager.get();
     } catch (const std::exception &e) {
         TExceptionStat::ReportException(ExceptionMessage(e));
         FreeInstance();
@@ -46,6 +47,7 @@ void TConvertApp::Shutdown() {
     AppGlobals().SessionObjectFactory = nullptr;
     m_sessionObjectFactory.reset();
     FreeDBObjects();
+    AppGlobals().SessionManager = nullptr;
     m_sessionManager.reset();
     m_logonBatchFileCreator.reset();
 }

@@ -4,6 +4,7 @@ namespace tessaline {
 
 class TDBConvertObjectFactory;
 class TDBObjectFactory;
+class TSessionManager;
 class TSessionObjectFactory;
 
 //! The long-lived objects the application object publishes for the whole program. Readers never
@@ -14,6 +15,8 @@ struct TAppGlobals {
     TDBConvertObjectFactory *SourceConvertObjectFactory = nullptr;
     TDBConvertObjectFactory *DestConvertObjectFactory = nullptr;
     TSessionObjectFactory *SessionObjectFactory = nullptr;
+    //! Saves sessions and makes their batch files for the windows.
+    TSessionManager *SessionManager = nullptr;
     //! Date, time and timestamp columns are read as fixed-format text rather than through the locale.
     bool UseStandardDateTimeText = false;
 };

@@ -17,14 +17,6 @@
 
 namespace tessaline {
 
-namespace {
-
-const QString Success = QStringLiteral("Success");
-const QString Partly = QStringLiteral("Partly");
-const QString Failed = QStringLiteral("Failed");
-
-} // namespace
-
 TConvertSessionExecutor::TConvertSessionExecutor() : m_converter(std::make_unique<TGridDataConverter>()) {}
 
 TConvertSessionExecutor::~TConvertSessionExecutor() = default;
@@ -179,12 +171,12 @@ void TConvertSessionExecutor::ConvertAll() {
         }
         const TConvertStatus &status = m_converter->Status();
         m_totalRecords += status.ConvertedRows();
-        QString itemStatus = Success;
+        QString itemStatus = ItemSuccess;
         if (m_convertSession->CanConvertData() && !ReportRowCounts()) {
-            itemStatus = Failed;
+            itemStatus = ItemFailed;
             failedItems.append(itemName);
         } else if (!finished || m_converter->IsStopped() || status.ErrorCount() > 0) {
-            itemStatus = Partly;
+            itemStatus = ItemPartly;
             failedItems.append(itemName);
         } else {
             succeededItems.append(itemName);
@@ -229,7 +221,7 @@ void TConvertSessionExecutor::ReportItemException(const QString &place, const QS
             outputer->Output(QStringLiteral("Please close data file if it is opened in other application."),
                              TLogLevel::Error);
     }
-    SetItemStatus(Failed);
+    SetItemStatus(ItemFailed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
@@ -263,7 +255,7 @@ void TConvertSessionExecutor::SetItemStatus(const QString &status) {
         return;
     m_batchOutputer->StartItem(m_convertSession->GetItemSourceName());
     m_batchOutputer->SetItemStatus(status);
-    if (status != Failed)
+    if (status != ItemFailed)
         m_batchOutputer->SetItemRecords(m_converter->Status().ConvertedRows());
     m_batchOutputer->SetItemDest(m_convertSession->GetItemDestName());
 }

@@ -14,20 +14,24 @@ bool TItemMapOptions::SameAs(const TDataConvertModel &other) const {
     return typeid(*this) == typeid(other);
 }
 
-QString TItemMapOptions::ItemLabel(int) const {
-    return QString();
+TItemNames TItemMapOptions::ItemNames(int) const {
+    return {};
+}
+
+QString TItemMapOptions::ItemLabel(int index) const {
+    const TItemNames names = ItemNames(index);
+    return names.Source.isEmpty() ? QString() : ItemLabelOf(names.Source, names.Dest);
 }
 
 QString ItemLabelOf(const QString &sourceName, const QString &destName) {
     return sourceName + QStringLiteral(" -> ") + destName;
 }
 
-QString TNTo1ItemMapOptions::ItemLabel(int index) const {
+TItemNames TNTo1ItemMapOptions::ItemNames(int index) const {
     const auto *sourceSet = dynamic_cast<const TNItemSourceSetOptions *>(SourceSet());
     if (!sourceSet || !DestSet())
-        return QString();
-    return ItemLabelOf(sourceSet->ChoiceOptions().ItemNames().value(index),
-                       ItemNameOf(DestSet()->DestOptions()));
+        return {};
+    return {sourceSet->ChoiceOptions().ItemNames().value(index), ItemNameOf(DestSet()->DestOptions())};
 }
 
 void T1To1ItemMapOptions::SelectItem(int) {

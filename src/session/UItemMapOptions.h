@@ -17,6 +17,12 @@ struct TRunNote {
     bool Warning = false;
 };
 
+//! The source and destination names of one item of a session.
+struct TItemNames {
+    QString Source;
+    QString Dest;
+};
+
 //! Pairs the items of a session's source set with those of its destination set (neither owned) and
 //! points both at one pair before each item is converted.
 class TItemMapOptions : public TDataConvertModel {
@@ -29,9 +35,11 @@ public:
     //! The source set's count.
     virtual int ItemCount() const;
     virtual void SelectItem(int index) {}
-    //! "source -> destination" of item index, known before the item is selected (so that the
-    //! messages of an item that cannot even be selected name it); empty when it is no name.
-    virtual QString ItemLabel(int index) const;
+    //! The names of item index, known before the item is selected (so that the messages of an item
+    //! that cannot even be selected name it, and a window can list the items); empty when none.
+    virtual TItemNames ItemNames(int index) const;
+    //! "source -> destination" of item index; empty when it has no source name.
+    QString ItemLabel(int index) const;
     //! Finishes item index after its rows are loaded.
     virtual void AfterConvertOne(int index) {}
     //! Prepares a run of every item, which may choose the order the items run in; returns the lines
@@ -67,7 +75,7 @@ public:
 class TNTo1ItemMapOptions : public TItemMapOptions {
 public:
     void SelectItem(int index) override;
-    QString ItemLabel(int index) const override;
+    TItemNames ItemNames(int index) const override;
 };
 
 } // namespace tessaline

@@ -290,13 +290,13 @@ int TNToNItemMapOptions::SelectedAt(int index) const {
     return m_runOrder.size() == ItemCount() ? m_runOrder.value(index, index) : index;
 }
 
-QString TNToNItemMapOptions::ItemLabel(int index) const {
+TItemNames TNToNItemMapOptions::ItemNames(int index) const {
     const int selected = SelectedAt(index);
     const int origin = selected >= 0 && selected < ItemCount() ? GetOriginIndex(selected) : -1;
     if (origin < 0)
-        return QString();
+        return {};
     const TItemMapItem &item = m_items.at(origin);
-    return ItemLabelOf(item.SourceName, DestNameOf(item));
+    return {item.SourceName, DestNameOf(item)};
 }
 
 void TNToNItemMapOptions::SelectItem(int index) {

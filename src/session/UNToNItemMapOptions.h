@@ -151,7 +151,7 @@ public:
     //! Item index of the run's order.
     void SelectItem(int index) override;
     //! "source -> destination" of item index of the run's order.
-    QString ItemLabel(int index) const override;
+    TItemNames ItemNames(int index) const override;
     //! The table the item loads: its destination, or for one to be created (or none) the name the
     //! source set gives its table.
     QString DestNameOf(const TItemMapItem &item) const;

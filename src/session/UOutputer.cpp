@@ -5,12 +5,6 @@
 
 namespace tessaline {
 
-namespace {
-
-const QString Failed = QStringLiteral("Failed");
-
-} // namespace
-
 void TOutputer::Output(const QString &text, TLogLevel level) {
     if (m_logFile.isEmpty())
         return;
@@ -102,6 +96,46 @@ void TProgressConvertOutputer::OnFinish(TConvertStatus &status) {
         m_monitor.ShowNote(note);
 }
 
+void TBatchOutputerList::StartItem(const QString &itemName) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->StartItem(itemName);
+}
+
+void TBatchOutputerList::SetItemStatus(const QString &status) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->SetItemStatus(status);
+}
+
+void TBatchOutputerList::SetItemRecords(qint64 count) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->SetItemRecords(count);
+}
+
+void TBatchOutputerList::SetItemDest(const QString &destName) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->SetItemDest(destName);
+}
+
+void TBatchOutputerList::Reset() {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->Reset();
+}
+
+void TBatchOutputerList::SetTotal(int itemCount) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->SetTotal(itemCount);
+}
+
+void TBatchOutputerList::Finish(qint64 totalRecords) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->Finish(totalRecords);
+}
+
+void TBatchOutputerList::ShowNote(const QString &text) {
+    for (TBatchOutputer *outputer : m_outputers)
+        outputer->ShowNote(text);
+}
+
 TProgressBatchOutputer::TProgressBatchOutputer(const QString &itemsWord) {
     m_monitor.SetUnit(itemsWord);
     m_monitor.SetStep(1);
@@ -114,7 +148,7 @@ void TProgressBatchOutputer::StartItem(const QString &itemName) {
 }
 
 void TProgressBatchOutputer::SetItemStatus(const QString &status) {
-    if (status != Failed)
+    if (status != ItemFailed)
         ++m_doneItems;
     ShowWhenKnown();
 }

@@ -4,6 +4,7 @@
 #include "session/UProgressMonitor.h"
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 
@@ -88,6 +89,11 @@ private:
     TGUIProgressMonitor m_monitor;
 };
 
+//! How an item ended, as the batch outputers are told.
+inline const QString ItemSuccess = QStringLiteral("Success");
+inline const QString ItemPartly = QStringLiteral("Partly");
+inline const QString ItemFailed = QStringLiteral("Failed");
+
 //! Per-item results of a session of many items.
 class TBatchOutputer {
 public:
@@ -100,6 +106,27 @@ public:
     virtual void SetTotal(int itemCount) = 0;
     virtual void Finish(qint64 totalRecords) = 0;
     virtual void ShowNote(const QString &text) = 0;
+};
+
+//! Hands every call to each of its outputers (not owned), in the order they were added: one run can
+//! show its items in a grid and in a progress bar at once.
+class TBatchOutputerList : public TBatchOutputer {
+public:
+    void Add(TBatchOutputer *outputer) { m_outputers.push_back(outputer); }
+    bool Empty() const { return m_outputers.empty(); }
+    void Clear() { m_outputers.clear(); }
+
+    void StartItem(const QString &itemName) override;
+    void SetItemStatus(const QString &status) override;
+    void SetItemRecords(qint64 count) override;
+    void SetItemDest(const QString &destName) override;
+    void Reset() override;
+    void SetTotal(int itemCount) override;
+    void Finish(qint64 totalRecords) override;
+    void ShowNote(const QString &text) override;
+
+private:
+    std::vector<TBatchOutputer *> m_outputers;
 };
 
 //! A second progress display over the items of a session.

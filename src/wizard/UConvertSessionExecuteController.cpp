@@ -5,8 +5,10 @@
 #include "db/UDBObjectFactory.h"
 #include "session/UConvertSession.h"
 #include "session/UConvertSessionExecutor.h"
+#include "session/UItemMapOptions.h"
 #include "session/UOutputer.h"
 #include "wizard/UConvertUIPackage.h"
+#include "wizard/UGridBatchOutputer.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTableWidget>
 
 namespace tessaline {
 
@@ -110,14 +113,42 @@ TNItemConvertSessionExecuteController::~TNItemConvertSessionExecuteController() 
 void TNItemConvertSessionExecuteController::InitUI() {
     TConvertSessionExecuteController::InitUI();
     const auto &package = CastUIPackage<TNItemConvertExecuteUIPackage>(UIPackage());
-    const TProgressBatchOutputUIPackage *progress = package.ProgressOutput();
-    if (!progress)
-        return;
-    m_batchOutputer = std::make_unique<TProgressBatchOutputer>(
-        TConvertTypeOptions::PluralWord(Session()->ConvertTypeOptions().SourceType()));
-    BindProgressMonitor(m_batchOutputer->Monitor(), progress->pbBatch, progress->lblBatchMessage,
-                        progress->lblBatchPercent, progress->lblBatchNotify);
-    Executor().SetBatchOutputer(m_batchOutputer.get());
+    m_batchOutputers.Clear();
+    m_gridOutputer.reset();
+    m_itemMapOutputer.reset();
+    m_progressOutputer.reset();
+    if (const TGridBatchOutputUIPackage *grid = package.GridOutput()) {
+        m_gridOutputer = std::make_unique<TGridBatchOutputer>(qobject_cast<QTableWidget *>(grid->grdTables),
+                                                              TGridBatchOutputUIPackage::Columns);
+        m_batchOutputers.Add(m_gridOutputer.get());
+    }
+    if (TItemMapUIPackage *itemMap = package.ItemMap()) {
+        // The map's own controller shows the tables a run created in the destination lists.
+        TItemMapColumnConfig columns = itemMap->ColumnConfig();
+        columns.DestItemColumn = -1;
+        m_itemMapOutputer =
+            std::make_unique<TGridBatchOutputer>(qobject_cast<QTableWidget *>(itemMap->grdTables), columns);
+        m_batchOutputers.Add(m_itemMapOutputer.get());
+    }
+    if (const TProgressBatchOutputUIPackage *progress = package.ProgressOutput()) {
+        m_progressOutputer = std::make_unique<TProgressBatchOutputer>(
+            TConvertTypeOptions::PluralWord(Session()->ConvertTypeOptions().SourceType()));
+        BindProgressMonitor(m_progressOutputer->Monitor(), progress->pbBatch, progress->lblBatchMessage,
+                            progress->lblBatchPercent, progress->lblBatchNotify);
+        m_batchOutputers.Add(m_progressOutputer.get());
+    }
+    Executor().SetBatchOutputer(m_batchOutputers.Empty() ? nullptr : &m_batchOutputers);
+}
+
+void TNItemConvertSessionExecuteController::Execute() {
+    if (m_gridOutputer && !Running() && Session()) {
+        const TItemMapOptions &items = Session()->ItemMapOptions();
+        QList<TItemNames> names;
+        for (int index = 0; index < items.ItemCount(); ++index)
+            names.append(items.ItemNames(index));
+        m_gridOutputer->FillItems(names);
+    }
+    TConvertSessionExecuteController::Execute();
 }
 
 } // namespace tessaline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/UOutputer.h"
 #include "wizard/UConvertControllers.h"
 
 #include <memory>
@@ -10,8 +11,8 @@ class QProgressBar;
 namespace tessaline {
 
 class TConvertSessionExecutor;
+class TGridBatchOutputer;
 class TGUIProgressMonitor;
-class TProgressBatchOutputer;
 class TProgressConvertOutputer;
 
 //! Shows a progress monitor in a window's controls: the bar, the info label, the percent label and
@@ -49,18 +50,24 @@ private:
     QString m_title;
 };
 
-//! The convert page of several items into one: the run's progress, and a second progress over the
-//! items when the page has no item grid.
+//! The convert page of many items: the run's progress, and each item's result and rows in the page's
+//! grid and in the item map's grid, and the progress over all items.
 class TNItemConvertSessionExecuteController : public TConvertSessionExecuteController {
 public:
     TNItemConvertSessionExecuteController();
     ~TNItemConvertSessionExecuteController() override;
 
+    //! The page's grid lists the items before they run.
+    void Execute() override;
+
 protected:
     void InitUI() override;
 
 private:
-    std::unique_ptr<TProgressBatchOutputer> m_batchOutputer;
+    TBatchOutputerList m_batchOutputers;
+    std::unique_ptr<TGridBatchOutputer> m_gridOutputer;
+    std::unique_ptr<TGridBatchOutputer> m_itemMapOutputer;
+    std::unique_ptr<TProgressBatchOutputer> m_progressOutputer;
 };
 
 } // namespace tessaline

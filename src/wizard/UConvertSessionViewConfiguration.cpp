@@ -103,7 +103,7 @@ TConvertSessionViewConfiguration::TConvertSessionViewConfiguration(const TWizard
     auto *nItemExecute = dynamic_cast<TNItemConvertExecuteUIPackage *>(&package.Execute());
     auto *itemMap = dynamic_cast<TItemMapUIPackage *>(&package.ItemMap());
     if (nItemExecute && itemMap)
-        nItemExecute->SetColumnConfig(&itemMap->ColumnConfig());
+        nItemExecute->SetItemMap(itemMap);
     m_executeController->Init(&package.Execute());
     m_miscController->Init(&package.Misc());
 }

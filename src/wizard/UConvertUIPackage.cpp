@@ -61,12 +61,11 @@ void TNItemConvertExecuteUIPackage::Bind(QWidget *owner) {
     TConvertExecuteUIPackage::Bind(owner);
     m_gridOutput.reset();
     m_progressOutput.reset();
-    m_gridMode = FindControlOrNone(owner, QStringLiteral("grdTables")) != nullptr;
-    if (m_gridMode) {
+    if (FindControlOrNone(owner, QStringLiteral("grdTables"))) {
         m_gridOutput = std::make_unique<TGridBatchOutputUIPackage>();
-        m_gridOutput->ColumnConfig = m_columnConfig;
         m_gridOutput->Bind(owner);
-    } else {
+    }
+    if (FindControlOrNone(owner, QStringLiteral("pbBatch"))) {
         m_progressOutput = std::make_unique<TProgressBatchOutputUIPackage>();
         m_progressOutput->Bind(owner);
     }
@@ -96,7 +95,7 @@ void TConvertUIPackage::Bind(QWidget *owner) {
 
 TBatchConvertUIPackage::TBatchConvertUIPackage(TParts parts) : TConvertUIPackage(std::move(parts)) {
     auto &execute = CastUIPackage<TNItemConvertExecuteUIPackage>(&Execute());
-    execute.SetColumnConfig(&CastUIPackage<TItemMapUIPackage>(&ItemMap()).ColumnConfig());
+    execute.SetItemMap(&CastUIPackage<TItemMapUIPackage>(&ItemMap()));
 }
 
 } // namespace tessaline

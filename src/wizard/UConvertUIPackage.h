@@ -72,14 +72,14 @@ struct TItemMapColumnConfig {
     int DestItemColumn = -1;
 };
 
-//! Per-item results of a many-item run in a grid: "grdTables", with the item map's columns.
+//! Per-item results of a many-item run in the convert page's grid "grdTables": per item its source,
+//! its destination, its result and its rows, in that column order.
 class TGridBatchOutputUIPackage : public TPartUIPackage {
 public:
     void Bind(QWidget *owner) override;
 
     QAbstractItemView *grdTables = nullptr;
-    //! Not owned; the item-map bundle's.
-    const TItemMapColumnConfig *ColumnConfig = nullptr;
+    static constexpr TItemMapColumnConfig Columns{0, 2, 3, 1};
 };
 
 //! The progress over all items: "pbBatch", "lblBatchMessage", "lblBatchNotify", "lblBatchPercent".
@@ -93,8 +93,11 @@ public:
     QLabel *lblBatchPercent = nullptr;
 };
 
+class TItemMapUIPackage;
+
 //! The convert page of many items: as for one item, then a per-item grid when the page has
-//! "grdTables", else a progress bar over all items.
+//! "grdTables" and a progress bar over all items when it has "pbBatch". The item map page's grid,
+//! when the session has one, shows the items' results too.
 class TNItemConvertExecuteUIPackage : public TConvertExecuteUIPackage {
 public:
     TNItemConvertExecuteUIPackage();
@@ -102,17 +105,17 @@ public:
 
     void Bind(QWidget *owner) override;
 
-    bool GridMode() const { return m_gridMode; }
-    //! Only in grid mode after Bind.
+    bool GridMode() const { return m_gridOutput != nullptr; }
+    //! Only when the page has the grid, after Bind.
     TGridBatchOutputUIPackage *GridOutput() const { return m_gridOutput.get(); }
-    //! Only out of grid mode after Bind.
+    //! Only when the page has the bar, after Bind.
     TProgressBatchOutputUIPackage *ProgressOutput() const { return m_progressOutput.get(); }
-    //! Handed to the grid output, when there is one, at Bind.
-    void SetColumnConfig(const TItemMapColumnConfig *config) { m_columnConfig = config; }
+    //! The item map page's bundle (not owned), when the session pairs items one by one.
+    void SetItemMap(TItemMapUIPackage *itemMap) { m_itemMap = itemMap; }
+    TItemMapUIPackage *ItemMap() const { return m_itemMap; }
 
 private:
-    bool m_gridMode = false;
-    const TItemMapColumnConfig *m_columnConfig = nullptr;
+    TItemMapUIPackage *m_itemMap = nullptr;
     std::unique_ptr<TGridBatchOutputUIPackage> m_gridOutput;
     std::unique_ptr<TProgressBatchOutputUIPackage> m_progressOutput;
 };

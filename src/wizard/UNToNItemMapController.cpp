@@ -83,9 +83,12 @@ TItemMapView::TItemMapView(TItemMapUIPackage &package)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 12);
-    m_grid->setColumnWidth(SourceItemColumn, 190);
-    m_grid->setColumnWidth(DestItemColumn, 190);
+    // The names share the width; a run's result columns take their room from them when they show.
+    for (int column : {int(SourceItemColumn), int(DestItemColumn)})
+        m_grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     m_grid->setColumnWidth(FieldsColumn, 50);
+    m_grid->setColumnWidth(ResultColumn, 64);
+    m_grid->setColumnWidth(RowsColumn, 64);
     // Every chosen table takes part; the result columns belong to a run's grid.
     for (int column : {int(IncludeColumn), int(ResultColumn), int(RowsColumn)})
         m_grid->setColumnHidden(column, true);

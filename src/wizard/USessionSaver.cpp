@@ -1,10 +1,13 @@
 #include "wizard/USessionSaver.h"
 
+#include "base/UAppGlobals.h"
 #include "log/UInteraction.h"
 #include "session/UConvertSession.h"
+#include "session/ULogonBatchFileCreator.h"
+#include "session/USessionManager.h"
+#include "wizard/USessionSaveDlg.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace tessaline {
@@ -16,16 +19,19 @@ TSessionSaver::TFileChooser &FileChooser() {
     return chooser;
 }
 
-QString ChooseFile(const TConvertSession &session) {
+//! The file the user chose and whether a batch file is to be made for it; no file when cancelled.
+struct TSaveChoice {
+    QString FileName;
+    bool MakeBatchFile = false;
+};
+
+TSaveChoice ChooseSaveFile(const TConvertSession &session) {
     if (FileChooser())
-        return FileChooser()(session);
-    // The file dialog wants the filter's parts apart: "Caption(*.ext)|*.ext" shows as "Caption(*.ext)".
-    const QString filter = session.Filter().section(QLatin1Char('|'), 0, 0);
-    QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), QObject::tr("Save Session"),
-                                                session.FileName(), filter);
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty() && !session.DefaultExt().isEmpty())
-        name += QLatin1Char('.') + session.DefaultExt();
-    return name;
+        return {FileChooser()(session), false};
+    TSessionSaveDlg dialog(session, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.FileName(), dialog.MakeBatchFile()};
 }
 
 } // namespace
@@ -37,11 +43,15 @@ bool TSessionSaver::ConfirmSave(const TConvertSession &session) const {
 }
 
 bool TSessionSaver::SaveSession(TConvertSession &session) const {
-    const QString name = ChooseFile(session);
-    if (name.isEmpty())
+    const TSaveChoice choice = ChooseSaveFile(session);
+    if (choice.FileName.isEmpty())
         return false;
-    session.SaveToFile(name);
-    return QFileInfo::exists(name);
+    session.SaveToFile(choice.FileName);
+    const bool saved = QFileInfo::exists(choice.FileName);
+    const TSessionManager *manager = AppGlobals().SessionManager;
+    if (saved && choice.MakeBatchFile && manager && manager->BatchFileCreator())
+        manager->BatchFileCreator()->CreateBatchFileFor(choice.FileName);
+    return saved;
 }
 
 void TSessionSaver::SetFileChooser(TFileChooser chooser) {

@@ -11,9 +11,9 @@
 #include "log/UInteraction.h"
 #include "log/ULog.h"
 #include "ui_USqlForm.h"
+#include "wizard/UFileChooser.h"
 #include "wizard/USqlEditor.h"
 #include "workspace/UDataSetModel.h"
-#include "workspace/UFileChooser.h"
 #include "workspace/USqlMruList.h"
 #include "workspace/UTextViewerForm.h"
 

@@ -64,6 +64,10 @@ void ShowLogWindow(QWidget *parent) {
     form.exec();
 }
 
+void OpenFileWithDesktop(const QString &fileName) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
 void OpenExceptionFile() {
     const QString fileName = GetExceptionLogFile(QStringLiteral("Tessaline"));
     if (!QFileInfo::exists(fileName)) {
@@ -71,7 +75,7 @@ void OpenExceptionFile() {
             QObject::tr("No exception has been logged: %1 does not exist.").arg(fileName));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    OpenFileWithDesktop(fileName);
 }
 
 // The address in config.ini is text from outside: only a web page may be handed to the desktop, never

@@ -22,6 +22,8 @@ QString ProgramBuildCommit();
 void ShowHelpContent(QWidget *parent, const QString &page = QString());
 //! "Show Log": the debug memory log in the read-only window "Log", modal.
 void ShowLogWindow(QWidget *parent);
+//! Opens the file with the program the desktop gives its type (a text editor for a script).
+void OpenFileWithDesktop(const QString &fileName);
 //! "Open Exception File": exception.log of the application data folder with the desktop's program;
 //! a message says so when no exception was logged yet.
 void OpenExceptionFile();

@@ -2,8 +2,9 @@
 
 #include "session/ULogonBatchFileCreator.h"
 #include "session/UScheduledTask.h"
+#include "wizard/UFileChooser.h"
+
 #include "ui_UTaskProgramFrame.h"
-#include "workspace/UFileChooser.h"
 
 #include <QFileInfo>
 
@@ -36,8 +37,9 @@ void TTaskProgramFrame::SetBatchFile(const QString &batchFile) {
 
 void TTaskProgramFrame::BrowseBatchFile() {
     const QString extension = BatchFileExtension().mid(1);
-    const QString file = ChooseFile(this, TFileChoice::Open, extension,
-                                    tr("Batch files (*.%1);;All files (*)").arg(extension));
+    const QString file =
+        ChooseFile(this, TFileChoice::Open, extension, tr("Batch files (*.%1);;All files (*)").arg(extension),
+                   ui->edBatchFile->text());
     if (!file.isEmpty())
         SetBatchFile(file);
 }

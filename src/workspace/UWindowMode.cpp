@@ -3,10 +3,12 @@
 #include "app/UApp.h"
 #include "app/UDBTransfer.h"
 #include "base/UException.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "wizard/UWizardActions.h"
 #include "wizard/UWizardHooks.h"
 #include "workspace/UCreateTableDlg.h"
 #include "workspace/UDBInfoDlg.h"
+#include "workspace/ULogonBatchFileCreateDlg.h"
 #include "workspace/ULogonFormClassInit.h"
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
@@ -47,9 +49,12 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-// The batch file dialog sets its own entry when it exists.
+// Each window of the workspace that the main window or another window opens sets its entry here.
 void InstallWorkspaceHooks() {
     TWorkspaceHooks &hooks = WorkspaceHooks();
+    // The core's batch file creator shows its dialog through the runner the windows give it.
+    TLogonBatchFileCreator::SetDialogRunner(ShowLogonBatchFileCreateDlg);
+    hooks.CreateBatchFile = CreateBatchFile;
     hooks.CreateSqlForm = [](TDBObjectFactory *factory) -> QWidget * {
         auto *form = new TSqlForm;
         form->Bind(factory);

@@ -17,9 +17,11 @@
 #include "session/UConvertSession.h"
 #include "session/UDBTransferSessionObjectFactory.h"
 #include "session/UItemMapOptions.h"
+#include "session/ULogonBatchFileCreator.h"
 #include "session/UNItemSetOptions.h"
 #include "session/UNToNItemMapOptions.h"
 #include "session/UQuerySourceOptions.h"
+#include "session/USessionManager.h"
 #include "session/USetOptions.h"
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
@@ -112,10 +114,12 @@ private:
 };
 
 //! Makes session files the way the program saves them: while it lives, the two databases are the
-//! program's sides.
+//! program's sides, whose logons its session manager's batch files store.
 class TSessionFiles {
 public:
-    TSessionFiles(TRunDB &source, TRunDB &target) : m_source(source), m_target(target) {
+    TSessionFiles(TRunDB &source, TRunDB &target)
+        : m_source(source), m_target(target), m_batchFiles(&source.Option(), &target.Option()),
+          m_manager(&m_batchFiles) {
         TAppGlobals &globals = AppGlobals();
         m_saved = globals;
         globals.SourceDBObjectFactory = &source.Factory();
@@ -123,6 +127,7 @@ public:
         globals.SourceConvertObjectFactory = &source.ConvertFactory();
         globals.DestConvertObjectFactory = &target.ConvertFactory();
         globals.SessionObjectFactory = &m_factory;
+        globals.SessionManager = &m_manager;
     }
     ~TSessionFiles() { AppGlobals() = m_saved; }
     TSessionFiles(const TSessionFiles &) = delete;
@@ -223,6 +228,8 @@ private:
     TRunDB &m_source;
     TRunDB &m_target;
     TDBTransferSessionObjectFactory m_factory;
+    TLogonBatchFileCreator m_batchFiles;
+    TSessionManager m_manager;
     TAppGlobals m_saved;
 };
 

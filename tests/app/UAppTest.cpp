@@ -106,6 +106,7 @@ TEST_F(AppTest, SingletonPublishesItsObjectsAndRunFreesIt) {
     EXPECT_TRUE(globals.UseStandardDateTimeText);
     ASSERT_NE(app->SessionManager(), nullptr);
     EXPECT_EQ(app->SessionManager()->BatchFileCreator(), app->LogonBatchFileCreator());
+    EXPECT_EQ(globals.SessionManager, app->SessionManager());
 
     // Not connected: no database block in the information texts.
     EXPECT_TRUE(app->GetSourceDBInfo().isEmpty());
@@ -124,6 +125,7 @@ TEST_F(AppTest, SingletonPublishesItsObjectsAndRunFreesIt) {
     EXPECT_THROW(TApp::Instance(), Exception);
     EXPECT_EQ(AppGlobals().SourceDBObjectFactory, nullptr);
     EXPECT_EQ(AppGlobals().SessionObjectFactory, nullptr);
+    EXPECT_EQ(AppGlobals().SessionManager, nullptr);
 }
 
 TEST_F(AppTest, CommandLineRunLogsEscapedExceptionAtDebugLevel) {

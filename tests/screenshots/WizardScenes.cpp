@@ -7,6 +7,7 @@
 #include "db/USqlExecutor.h"
 #include "engine/UConvertOptions.h"
 #include "session/UConvertSessionObjectFactory.h"
+#include "wizard/UConvertDlg.h"
 #include "wizard/UConvertSessionViewConfiguration.h"
 #include "wizard/UConvertWizard.h"
 #include "wizard/UMapFieldsDlg.h"
@@ -120,20 +121,51 @@ void AddShopTables() {
                        "city varchar(40), created date)"));
 }
 
-//! The many-table pages filled as a user fills them: every table but the products chosen, Append,
-//! and the map as the page makes it.
-std::shared_ptr<TConvertWizard> FilledSetWizard(const QString &convertType) {
+//! The many-table pages filled as a user fills them: every table but the products chosen (unless
+//! all are), Append, and the map as the page makes it.
+std::shared_ptr<TConvertWizard> FilledSetWizard(const QString &convertType, bool allTables = false) {
     AddShopTables();
     std::shared_ptr<TConvertWizard> wizard = NewWizard(convertType);
     QWidget *source = wizard->Pages().first();
     auto *tables = Find<QTableWidget>(source, "grdTableList");
     for (int row = 0; row < tables->rowCount(); ++row) {
-        if (tables->item(row, 1)->text() == QLatin1String("products"))
+        if (!allTables && tables->item(row, 1)->text() == QLatin1String("products"))
             tables->item(row, 0)->setCheckState(Qt::Unchecked);
     }
     if (auto *append = Find<QRadioButton>(wizard->DestPage(), "rbAppend"))
         append->click();
     wizard->ViewConfiguration().SourceSetController().ChoiceSaveAndNotify();
+    return wizard;
+}
+
+//! The four shop tables converted: two into the target's tables, two into tables the run created.
+std::shared_ptr<TConvertWizard> FourTablesRun() {
+    AddShopTables();
+    TSqlExecutor *source = AppGlobals().SourceDBObjectFactory->GetSqlExecutor();
+    for (int i = 1; i <= 8; ++i) {
+        source->Execute(QStringLiteral("insert or ignore into products values ('P-%1', 'Product %1', %1.25)")
+                            .arg(i, 3, 10, QLatin1Char('0')));
+    }
+    source->Execute(QStringLiteral("delete from order_lines"));
+    for (int i = 1; i <= 30; ++i) {
+        source->Execute(QStringLiteral("insert into order_lines values (%1, 'P-%2', %3, %2.25)")
+                            .arg((i % 12) + 1)
+                            .arg((i % 8) + 1, 3, 10, QLatin1Char('0'))
+                            .arg(i % 4 + 1));
+    }
+    // Each scene's run starts from the target as a user first sees it.
+    TSqlExecutor *target = AppGlobals().DestDBObjectFactory->GetSqlExecutor();
+    for (const char *table : {"order_lines", "products"})
+        target->Execute(QStringLiteral("drop table if exists ") + QLatin1String(table));
+    for (const char *table : {"customers", "orders"})
+        target->Execute(QStringLiteral("delete from ") + QLatin1String(table));
+    std::shared_ptr<TConvertWizard> wizard = FilledSetWizard(QStringLiteral("TableSetToTableSet"), true);
+    TConvertDlg *page = wizard->ConvertPage();
+    wizard->ViewConfiguration().SaveAllOptions();
+    page->BeginConvert();
+    wizard->ViewConfiguration().Execute();
+    page->EndConvert();
+    wizard->ViewConfiguration().ItemMapController().AfterConvert();
     return wizard;
 }
 
@@ -189,6 +221,12 @@ const bool wizardPages = [] {
         return std::shared_ptr<QWidget>(wizard, wizard->Pages().first());
     });
     RegisterScreenshotScene(QStringLiteral("wizard-map-fields"), MapFieldsDialog);
+    for (int i : {2, 4}) {
+        RegisterScreenshotScene(QStringLiteral("wizard-table-set-to-table-set-after-run-%1").arg(i + 1), [i] {
+            std::shared_ptr<TConvertWizard> wizard = FourTablesRun();
+            return std::shared_ptr<QWidget>(wizard, wizard->Pages().at(i));
+        });
+    }
     return true;
 }();
 

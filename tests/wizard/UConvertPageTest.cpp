@@ -87,6 +87,64 @@ TEST_F(ConvertPage, StopEndsALongRunWhileTheWindowStaysLive) {
     EXPECT_FALSE(wizard.IsOpen());
 }
 
+// Three tables through the tables-to-tables pages, Stop pressed while the second one loads: the first
+// is done, the second keeps the rows written so far and says so, the third is never started; the
+// page's grid shows exactly that.
+TEST_F(ConvertPage, StopInTheMiddleOfManyTablesEndsTheRunThere) {
+    ASSERT_TRUE(Sides(QStringLiteral("Sqlite"), QStringLiteral("Sqlite")));
+    constexpr int Total = 300000;
+    m_source->Run(QStringLiteral("create table a (id integer primary key, name varchar(30));"
+                                 "insert into a values (1, 'one'), (2, 'two'), (3, 'three');"
+                                 "create table big (id integer primary key, name varchar(30));"
+                                 "insert into big select x, 'row ' || x from (with recursive c(x) as "
+                                 "(select 1 union all select x + 1 from c where x < %1) select x from c);"
+                                 "create table c (id integer primary key);"
+                                 "insert into c values (1), (2)")
+                      .arg(Total));
+    TConvertWizard &wizard = Wizard(QStringLiteral("TableSetToTableSet"));
+    wizard.Start();
+    TWizardDlg *page = wizard.Pages().first();
+    for (int i = 0; i < 3; ++i)
+        page = VisibleAfterNext(page, wizard.Pages());
+    ASSERT_EQ(page, static_cast<TWizardDlg *>(wizard.SummaryPage()))
+        << m_interaction.Messages.join(u'\n').toStdString();
+    TConvertDlg *convert = wizard.ConvertPage();
+    auto *grid = Control<QTableWidget>(convert, "grdTables");
+    auto *bar = Control<QProgressBar>(convert, "pbConvert");
+
+    bool stopped = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // The bar counts the big table's rows while it loads.
+        if (stopped || !convert->Running() || bar->maximum() != Total || bar->value() == 0)
+            return;
+        stopped = true;
+        QTest::mouseClick(Control<QPushButton>(convert, "btnStop"), Qt::LeftButton);
+    });
+    watch.start();
+    Click(page, "btnNext");
+    watch.stop();
+    ASSERT_TRUE(stopped) << "the run ended before the second table moved the bar";
+
+    const QString copied = m_target->Rows(QStringLiteral("select count(*) from big")).value(0);
+    EXPECT_GT(copied.toInt(), 0);
+    EXPECT_LT(copied.toInt(), Total);
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column)
+            cells << grid->item(row, column)->text();
+        rows << cells.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("a|a|Success|3"), QStringLiteral("big|big|Partly|") + copied,
+                                 QStringLiteral("c|c||")}));
+    EXPECT_FALSE(m_target->Tables().contains(QStringLiteral("c")));
+    const QStringList output = Output();
+    EXPECT_EQ(output.count(QStringLiteral("Stopped")), 1) << output.join(u'\n').toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Converted 2 tables"))) << output.join(u'\n').toStdString();
+}
+
 // A side whose connection has dropped and cannot be opened again: its error is shown, nothing runs
 // and the convert page is at rest, ready for another try.
 TEST_F(ConvertPage, SideThatCannotBeReachedRunsNothing) {

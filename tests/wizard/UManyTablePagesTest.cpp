@@ -121,15 +121,6 @@ protected:
     }
     //! The controls of grid rows rebuilt are gone, not only on their way out.
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    //! Runs work while the next modal dialog is up, then closes it with the button.
-    static void WithDialog(std::function<void(QWidget *)> work, const QString &button) {
-        QTimer::singleShot(0, [work, button] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            work(dialog);
-            Click(dialog, button);
-        });
-    }
 
     TRecordingInteraction m_interaction;
     std::unique_ptr<TConvertWizard> m_wizard;
@@ -266,7 +257,7 @@ TEST_F(ManyTablePagesTest, ItemMapRefusesWhatCannotRunAndSelectsTheRow) {
 
 TEST_F(ManyTablePagesTest, ColumnMapDialogEditsOnePairsMapInTheSession) {
     TWizardDlg *map = ToMapPage();
-    WithDialog(
+    WithNextDialog(
         [](QWidget *dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Map Fields"));
             EXPECT_EQ(dialog->size(), QSize(444, 422));
@@ -282,7 +273,7 @@ TEST_F(ManyTablePagesTest, ColumnMapDialogEditsOnePairsMapInTheSession) {
     EXPECT_EQ(DestColumns().FieldsMaps().Values(QStringLiteral("ORDERS")), automatic);
 
     // Two columns into one field is refused as on the destination page; the dialog stays.
-    WithDialog(
+    WithNextDialog(
         [this](QWidget *dialog) {
             auto *fields = Control<QTableWidget>(dialog, QStringLiteral("grdFields"));
             fields->item(1, TTableFieldMapView::IncludeColumn)->setCheckState(Qt::Unchecked);
@@ -299,7 +290,7 @@ TEST_F(ManyTablePagesTest, ColumnMapDialogEditsOnePairsMapInTheSession) {
               QStringLiteral("-1;ID;ID;;0|0;CUSTOMER_ID;;;0|-1;ORDERED;ORDERED;yyyy-mm-dd;0"));
 
     // The dialog shows the stored map again, not a fresh automatic one.
-    WithDialog(
+    WithNextDialog(
         [](QWidget *dialog) {
             auto *fields = Control<QTableWidget>(dialog, QStringLiteral("grdFields"));
             EXPECT_EQ(fields->item(1, TTableFieldMapView::IncludeColumn)->checkState(), Qt::Unchecked);

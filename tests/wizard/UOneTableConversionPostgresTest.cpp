@@ -4,17 +4,21 @@
 // program itself.
 
 #include "ConvertPageFixture.h"
+#include "DesktopStandIn.h"
 #include "session/UTableDestOptions.h"
 #include "wizard/UTableFieldMapController.h"
 #include "wizard/UWizardDlg.h"
 #include "wizard/UWizardHooks.h"
+#include "workspace/ULogonBatchFileCreateDlg.h"
 #include "workspace/UWindowMode.h"
+#include "workspace/UWorkspaceHooks.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
@@ -27,10 +31,13 @@ namespace {
 const QString Program = QStringLiteral(TESSALINE_PROGRAM);
 
 //! Answers every modal window that opens while it lives, nested ones too, each once: the answer
-//! must close it. The object names of the windows met are kept in order.
+//! must close it. The window modal when it starts (the wizard's page) is not answered. The object
+//! names of the windows met are kept in order.
 class TModalAnswers {
 public:
     explicit TModalAnswers(std::function<void(QWidget *)> answer) : m_answer(std::move(answer)) {
+        if (QWidget *page = QApplication::activeModalWidget())
+            m_answered.append(page);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || m_answered.contains(modal))
@@ -80,6 +87,8 @@ protected:
     }
     void TearDown() override {
         WizardHooks() = TWizardHooks();
+        WorkspaceHooks() = TWorkspaceHooks();
+        TLogonBatchFileCreator::SetDialogRunner(nullptr);
         ConvertPage::TearDown();
     }
 
@@ -165,14 +174,19 @@ protected:
         return saved;
     }
 
-    //! The table made anew with the same columns and empty, then the saved session run by the
-    //! program, logged on to both sides from its command line.
-    void RunSavedInAFreshTable(const QString &saved, const QString &table) {
+    //! The table made anew with the same columns and empty.
+    void FreshTable(const QString &table) {
         const QString name = m_target->Table(table);
         m_target->Run(QStringLiteral("create table %1_fresh (like %1 including all); drop table %1; "
                                      "alter table %1_fresh rename to %2")
                           .arg(name, table));
         ASSERT_TRUE(m_target->Rows(QStringLiteral("select * from %1").arg(name)).isEmpty());
+    }
+
+    //! The table made anew, then the saved session run by the program, logged on to both sides from
+    //! its command line.
+    void RunSavedInAFreshTable(const QString &saved, const QString &table) {
+        FreshTable(table);
         int exitCode = -1;
         const QStringList log = RunProgram(
             Program,
@@ -269,6 +283,82 @@ TEST_F(OneTableConversion, QueryIntoANewTableThenTheSavedSessionByTheProgram) {
 
     RunSavedInAFreshTable(SaveSession(QStringLiteral("QueryToTable")), QStringLiteral("order_report"));
     EXPECT_EQ(m_target->Rows(target), rows);
+}
+
+// Save Session with "Save && Make Batch File" on the convert page: the batch file dialog comes preset
+// beside the session, and its script, run as cron runs it (an empty environment, the C locale, a folder
+// with blanks), logs on from the session file alone and converts the same rows into a fresh table.
+TEST_F(OneTableConversion, SavedWithABatchFileThatRunsByItselfAsCronRunsIt) {
+    // What the window mode installs: this dialog as the batch file creator's; its script starts the
+    // program under test rather than this test program.
+    InstallWorkspaceHooks();
+    TLogonBatchFileCreator::SetDialogRunner([](TLogonBatchOptions &options) {
+        options.SetProgramFile(Program);
+        ShowLogonBatchFileCreateDlg(options);
+    });
+    TDesktopStandIn desktop;
+
+    TConvertWizard &wizard = Wizard(QStringLiteral("TableToTable"));
+    wizard.Start();
+    Control<QComboBox>(SourcePage(), "cbbSourceTable")->setCurrentText(QStringLiteral("customers"));
+    TWizardDlg *dest = Next(SourcePage());
+    ASSERT_EQ(dest, wizard.DestPage());
+    NewTable(dest, QStringLiteral("nightly_customers"));
+    MapBox(dest, MapRow(dest, QStringLiteral("joined")), TTableFieldMapView::FormatColumn)
+        ->setCurrentText(QStringLiteral("YYYY-MM-DD"));
+    RunFromTheSummary(Next(dest), QStringLiteral("nightly_customers"), 5);
+    const QString target = TargetCustomers.arg(m_target->Table(QStringLiteral("nightly_customers")));
+    const QStringList rows = m_target->Rows(target);
+    ASSERT_EQ(rows, m_source->Rows(SourceCustomers));
+
+    const QString jobs = m_folder + QStringLiteral("/my jobs");
+    QDir().mkpath(jobs);
+    const QString session = jobs + QStringLiteral("/nightly customers.uld");
+    const QString log = jobs + QStringLiteral("/nightly customers.log");
+    const QString batch = jobs + QStringLiteral("/nightly customers.sh");
+    QStringList preset;
+    {
+        TModalAnswers answers([&](QWidget *window) {
+            if (window->objectName() == QLatin1String("TSessionSaveDlg")) {
+                // Without extension: the dialog adds the session's.
+                Control<QLineEdit>(window, "edtFileName")
+                    ->setText(jobs + QStringLiteral("/nightly customers"));
+                Click(window, "btnSaveAndMakeBatch");
+            } else {
+                for (const char *box : {"edtSessionFile", "edtLogFile", "edtBatchFile"})
+                    preset << Control<QLineEdit>(window, box)->text();
+                Click(window, "btnOK");
+            }
+        });
+        Click(m_wizard->ConvertPage(), "btnSaveConfig");
+        EXPECT_EQ(answers.Met, (QStringList{QStringLiteral("TSessionSaveDlg"),
+                                            QStringLiteral("TLogonBatchFileCreateDlg")}));
+    }
+    EXPECT_EQ(preset, (QStringList{session, log, batch}));
+    EXPECT_EQ(m_interaction.Messages,
+              QStringList{QStringLiteral("File ") + batch + QStringLiteral(" Created.")});
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(batch)});
+
+    FreshTable(QStringLiteral("nightly_customers"));
+    QProcess cron;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), qEnvironmentVariable("HOME"));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    cron.setProcessEnvironment(environment);
+    cron.setWorkingDirectory(QStringLiteral("/"));
+    cron.start(QStringLiteral("/bin/sh"), {batch});
+    ASSERT_TRUE(cron.waitForFinished(120000));
+    EXPECT_EQ(cron.exitCode(), 0) << cron.readAllStandardError().toStdString();
+    const QStringList lines = LogLines(log);
+    EXPECT_TRUE(lines.contains(QStringLiteral("[info]\tTotal Convert Records: 5")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("[error]"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_target->Rows(target), rows);
+    // The password reached the session file enciphered only, and nothing else.
+    for (const QString &file : {session, batch, log})
+        EXPECT_FALSE(ReadBytes(file).contains(m_server.Password().toUtf8())) << file.toStdString();
 }
 
 } // namespace

@@ -7,13 +7,18 @@
 #include "wizard/UConvertWizard.h"
 #include "wizard/UWizardObjectFactory.h"
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace tessaline::test {
 
@@ -68,6 +73,18 @@ template <class Page> Page *VisibleAfterNext(Page *page, const QList<Page *> &pa
             return shown;
     }
     return nullptr;
+}
+
+//! Runs work while the next modal dialog is up, then closes it with the button of that name.
+inline void WithNextDialog(std::function<void(QWidget *)> work, const QString &button) {
+    QTimer::singleShot(0, [work, button] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        work(dialog);
+        auto *close = dialog->findChild<QAbstractButton *>(button);
+        ASSERT_NE(close, nullptr) << button.toStdString();
+        QTest::mouseClick(close, Qt::LeftButton);
+    });
 }
 
 } // namespace tessaline::test

@@ -1,5 +1,6 @@
 #include "workspace/USupportServices.h"
 
+#include "DesktopStandIn.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "base/UConfigIni.h"
@@ -34,25 +35,6 @@ using namespace tessaline::test;
 
 namespace {
 
-//! Stands in for the desktop: notes every address handed to it.
-class TDesktop : public QObject {
-    Q_OBJECT
-
-public:
-    TDesktop() {
-        for (const char *scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
-    }
-    ~TDesktop() override {
-        for (const char *scheme : {"http", "https", "mailto", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl &url) { opened.append(url); }
-};
-
 //! Notes what the core would have shown.
 class TRecordingInteraction : public TInteraction {
 public:
@@ -71,7 +53,7 @@ void WriteConfigApp(const QString &key, const QString &value) {
 class SupportServicesTest : public ::testing::Test {
 protected:
     void TearDown() override { QFile::remove(GetConfigIniFileName()); }
-    TDesktop desktop;
+    TDesktopStandIn desktop;
 };
 
 // The addresses come from a file the user edits: only a web page reaches the desktop as the
@@ -287,5 +269,3 @@ TEST(ExceptionReport, CopiesAndSavesTheReportItShows) {
 }
 
 } // namespace
-
-#include "USupportServicesTest.moc"

@@ -3,8 +3,11 @@
 #include "workspace/UTaskListForm.h"
 
 #include "WorkspaceTestSupport.h"
+#include "kinds/sqlite/USqliteDBLogonOption.h"
 #include "session/SchedulingTestSupport.h"
 #include "session/UCronTaskScheduler.h"
+#include "session/ULogonBatchFileCreator.h"
+#include "workspace/ULogonBatchFileCreateDlg.h"
 #include "workspace/UWindowMode.h"
 #include "workspace/UWorkspaceHooks.h"
 
@@ -35,7 +38,11 @@ protected:
         m_scheduler = NewScheduler();
         m_batch = WriteExitBatch(m_folder, 4, QStringLiteral("copy shop.sh"));
     }
-    void TearDown() override { SetTaskSchedulerFactory({}); }
+    void TearDown() override {
+        SetTaskSchedulerFactory({});
+        TLogonBatchFileCreator::SetDialogRunner(nullptr);
+        WorkspaceHooks() = TWorkspaceHooks();
+    }
 
     std::unique_ptr<TTaskScheduler> NewScheduler() const {
         return std::make_unique<TCronTaskScheduler>(m_folder + QStringLiteral("/tasks"), m_crontab);
@@ -244,6 +251,44 @@ TEST_F(TaskWindowTest, TheScheduleHookStartsTheWizardForTheBatchFile) {
     ASSERT_TRUE(WorkspaceHooks().ShowScheduledTasks);
     WorkspaceHooks().ShowScheduledTasks(nullptr);
     EXPECT_EQ(met, QStringList{QStringLiteral("TTaskListForm")});
+}
+
+// From the batch file dialog's button to the task in the crontab, running the batch file it wrote.
+TEST_F(TaskWindowTest, CreateAndScheduleTaskInTheBatchFileDialogSchedulesItsNewBatchFile) {
+    SetTaskSchedulerFactory([this] { return NewScheduler(); });
+    InstallWorkspaceHooks();
+    const QString session = m_folder + QStringLiteral("/orders.uld");
+    WriteTextFile(QStringLiteral("[Load]\r\nConvertType=TableToTable\r\nSourceTable=orders"), session);
+    TSqliteDBLogonOption source;
+    source.SetDatabase(m_folder + QStringLiteral("/source.db"));
+    TSqliteDBLogonOption target;
+    target.SetDatabase(m_folder + QStringLiteral("/target.db"));
+    TLogonBatchOptions options(&source, &target);
+    TLogonBatchFileCreateDlg dialog(options);
+    dialog.show();
+    Type(&dialog, "edtSessionFile", session);
+    Type(&dialog, "edtLogFile", m_folder + QStringLiteral("/orders.log"));
+    Type(&dialog, "edtBatchFile", m_folder + QStringLiteral("/orders.sh"));
+    QStringList met;
+    TModalAnswerer answerer([&](QWidget *modal) {
+        if (auto *wizard = qobject_cast<QWizard *>(modal)) {
+            met << modal->objectName();
+            EXPECT_EQ(Control<QLineEdit>(wizard, "edBatchFile")->text(),
+                      m_folder + QStringLiteral("/orders.sh"));
+            wizard->next();
+            wizard->button(QWizard::FinishButton)->click();
+        } else if (qobject_cast<TTaskListForm *>(modal) && Rows(modal) == 1) {
+            met << modal->objectName();
+            Click(modal, "btnClose");
+        }
+    });
+    Click(&dialog, "btnCreateAndSchedule");
+    EXPECT_EQ(met, (QStringList{QStringLiteral("TTaskWizard"), QStringLiteral("TTaskListForm")}));
+    EXPECT_EQ(m_interaction.Messages, QStringList());
+    const std::optional<TScheduledTask> task = m_scheduler->Task(QStringLiteral("orders"));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->BatchFile, m_folder + QStringLiteral("/orders.sh"));
+    EXPECT_EQ(BatchLogFile(task->BatchFile), m_folder + QStringLiteral("/orders.log"));
 }
 
 } // namespace
