@@ -22,6 +22,7 @@ qt_add_resources(tessaline_gui tessaline_help
         ${PROJECT_SOURCE_DIR}/docs/oracle-scripts.md
         ${PROJECT_SOURCE_DIR}/docs/performance.md
         ${PROJECT_SOURCE_DIR}/docs/reliability.md
+        ${PROJECT_SOURCE_DIR}/docs/scheduling.md
         ${PROJECT_SOURCE_DIR}/docs/session-files.md
         ${PROJECT_SOURCE_DIR}/docs/type-mapping.md
 )

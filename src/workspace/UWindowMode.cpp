@@ -13,6 +13,7 @@
 #include "workspace/UMainForm.h"
 #include "workspace/USqlForm.h"
 #include "workspace/USupportServices.h"
+#include "workspace/UTaskListForm.h"
 #include "workspace/UViewDataForm.h"
 #include "workspace/UWindowInteraction.h"
 #include "workspace/UWorkspaceHooks.h"
@@ -48,7 +49,7 @@ bool TWindowApplication::notify(QObject *receiver, QEvent *event) {
     }
 }
 
-// The scheduled tasks set their own entries when they exist.
+// Each window of the workspace that the main window or another window opens sets its entry here.
 void InstallWorkspaceHooks() {
     TWorkspaceHooks &hooks = WorkspaceHooks();
     // The core's batch file creator shows its dialog through the runner the windows give it.
@@ -76,6 +77,8 @@ void InstallWorkspaceHooks() {
             ShowSessionFileWizard(sessionFile);
     };
     hooks.ShowDatabaseInformation = ShowDatabaseInformation;
+    hooks.ShowScheduledTasks = ShowScheduledTasks;
+    hooks.ScheduleBatchFile = ShowTaskListFor;
     hooks.ShowHelpContent = [](QWidget *parent) { ShowHelpContent(parent); };
     hooks.ShowLog = ShowLogWindow;
     hooks.OpenExceptionFile = [](QWidget *) { OpenExceptionFile(); };

@@ -30,7 +30,7 @@ struct TWorkspaceHooks {
     std::function<void(QWidget *parent)> ShowDatabaseInformation;
     std::function<void(QWidget *parent)> CreateBatchFile;
     std::function<void(QWidget *parent)> ShowScheduledTasks;
-    //! The scheduled tasks, modal, offering to run the batch file that was just written.
+    //! The scheduled-task list, modally, with the new-task wizard started for the batch file.
     std::function<void(QWidget *parent, const QString &batchFile)> ScheduleBatchFile;
     std::function<void(QWidget *parent)> ShowHelpContent;
     std::function<void(QWidget *parent)> ShowLog;
