@@ -236,13 +236,17 @@ public:
         Digits(v.Second, 2);
     }
     // The fraction is a count of nanoseconds; written as decimal digits of the second it stays what
-    // it is: 500,000,000 ns is ".5", 5 ns is ".000000005".
+    // it is: 500,000,000 ns is ".5", 5 ns is ".000000005". The date layouts know fractions of 1, 2, 3,
+    // 6 and 9 digits, so a fraction of 4 or 5 digits keeps zeros up to 6, of 7 or 8 up to 9.
     void Fraction(const TUniTimeStamp &v) {
         Char(u'.');
         char16_t *digits = m_end;
         Digits(v.Fraction, 9);
         while (m_end - digits > 1 && m_end[-1] == u'0')
             --m_end;
+        const qsizetype length = m_end - digits;
+        if (length > 3)
+            m_end = digits + (length > 6 ? 9 : 6);
     }
     void Offset(const TUniTimeStamp &v) {
         const int offset = std::abs(v.OffsetMinutes);

@@ -75,6 +75,11 @@ TEST(ConvertUtils, DateFieldsHaveOneCanonicalText) {
         {ftTime, 250000000, 0, "03:04:05.25"},
         {ftTimeStamp, 500000000, 0, "2020-01-02 03:04:05.5"},
         {ftTimeStamp, 123456789, 0, "2020-01-02 03:04:05.123456789"},
+        // Only fractions of 1, 2, 3, 6 and 9 digits have a layout: PostgreSQL's microseconds that
+        // end in zero keep it.
+        {ftTimeStamp, 640470000, 0, "2020-01-02 03:04:05.640470"},
+        {ftDateTime, 123400000, 0, "2020-01-02 03:04:05.123400"},
+        {ftTimeStamp, 123456780, 0, "2020-01-02 03:04:05.123456780"},
         // A fraction is a decimal fraction of the second: five nanoseconds are not half a second.
         {ftTimeStamp, 5, 0, "2020-01-02 03:04:05.000000005"},
         {ftTimeStamp, 0, 0, "2020-01-02 03:04:05.0"},
@@ -106,7 +111,7 @@ TEST(ConvertUtils, DateFieldTextsPadEveryPartToItsWidth) {
     stamp.Year = 12345;
     stamp.Fraction = 10;
     EXPECT_EQ(DateFieldToText(ftTimeStamp, stamp, QString()),
-              QStringLiteral("12345-12-31 23:59:09.00000001"));
+              QStringLiteral("12345-12-31 23:59:09.000000010"));
 }
 
 // Numbers are read as QString::toDouble reads them, bit for bit, whatever way the text takes.
