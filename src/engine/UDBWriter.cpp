@@ -116,12 +116,16 @@ void TUniDBWriter::BeforeWork() {
         return;
     ReplaceStep();
     BeforeLoad();
-    std::unique_ptr<TDBWriteExecutor> executor = TDBWriteExecutor::Create(m_writeMode);
+    std::unique_ptr<TDBWriteExecutor> executor = CreateExecutor(m_writeMode);
     executor->SetSqlCreator(&m_sqlCreator);
     executor->SetFieldNames(&m_fieldNames);
     executor->SetQuery(m_query.get());
     executor->BeforeWork();
     m_executor = std::move(executor);
+}
+
+std::unique_ptr<TDBWriteExecutor> TUniDBWriter::CreateExecutor(const QString &writeMode) {
+    return TDBWriteExecutor::Create(writeMode);
 }
 
 void TUniDBWriter::CheckUpdateKey() {
@@ -194,6 +198,9 @@ void TUniDBWriter::Flush() {
 }
 
 bool TUniDBWriter::ConnectionLost() const {
+    // An executor may hold a connection of its own besides the writer's.
+    if (m_executor)
+        return m_executor->ConnectionLost();
     return Connection() && Connection()->IsLost();
 }
 
