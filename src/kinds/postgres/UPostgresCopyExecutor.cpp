@@ -33,8 +33,11 @@ constexpr int CopyRetries = 4;
 struct TPostgresCopyExecutor::TDateShape {
     // '9' is a digit, anything else itself.
     QString Fixed;
-    // Digits of the fraction after a '.', 0 without one.
+    // Digits of the fraction after a '.', 0 without one; the fraction may be left out.
     int Fraction = 0;
+    // Where the year and the hour stand in Fixed, -1 where it has none.
+    int YearAt = -1;
+    int HourAt = -1;
 
     bool Matches(const QString &value) const {
         const qsizetype n = Fixed.size();
@@ -43,21 +46,37 @@ struct TPostgresCopyExecutor::TDateShape {
         for (qsizetype i = 0; i < n; ++i) {
             const QChar want = Fixed.at(i);
             const QChar c = value.at(i);
-            if (want == u'9' ? !(c >= u'0' && c <= u'9') : c != want)
+            if (want == u'9' ? !IsDigit(c) : c != want)
                 return false;
         }
+        // to_date reads the year 0 as 1 BC and refuses the hour 24, which the input refuses and
+        // takes: such values go by statement, where the function reads them.
+        if (YearAt >= 0 && Number(value, YearAt, 4) == 0)
+            return false;
+        if (HourAt >= 0 && (Number(value, HourAt, 2) > 23 || Number(value, HourAt + 3, 2) > 59 ||
+                            Number(value, HourAt + 6, 2) > 59))
+            return false;
         if (value.size() == n)
-            return Fraction == 0;
+            return true;
         if (Fraction == 0 || value.at(n) != u'.')
             return false;
         const qsizetype digits = value.size() - n - 1;
         if (digits < 1 || digits > Fraction)
             return false;
         for (qsizetype i = n + 1; i < value.size(); ++i) {
-            if (!(value.at(i) >= u'0' && value.at(i) <= u'9'))
+            if (!IsDigit(value.at(i)))
                 return false;
         }
         return true;
+    }
+
+private:
+    static bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    static int Number(const QString &value, qsizetype at, int digits) {
+        int number = 0;
+        for (int i = 0; i < digits; ++i)
+            number = number * 10 + (value.at(at + i).unicode() - u'0');
+        return number;
     }
 };
 
@@ -91,12 +110,18 @@ bool CopyShapeOf(const QString &expression, const QString &param, TFieldType typ
     const bool hasTime = format != date;
     if (format == date) {
         shape.Fixed = QStringLiteral("9999-99-99");
+        shape.YearAt = 0;
     } else if (format == time) {
         shape.Fixed = QStringLiteral("99:99:99");
+        shape.HourAt = 0;
     } else if (format == date + u' ' + time) {
         shape.Fixed = QStringLiteral("9999-99-99 99:99:99");
+        shape.YearAt = 0;
+        shape.HourAt = 11;
     } else if (format == date + QStringLiteral("\"T\"") + time) {
         shape.Fixed = QStringLiteral("9999-99-99T99:99:99");
+        shape.YearAt = 0;
+        shape.HourAt = 11;
     } else {
         return false;
     }
@@ -468,6 +493,7 @@ bool TPostgresCopyExecutor::CopyRange(int first, int last, int &refusedLine) {
     if (!EndCopy(refusedLine))
         return false;
     CountDone(last - first, last - first);
+    m_copiedRows += last - first;
     return true;
 }
 
@@ -483,6 +509,7 @@ void TPostgresCopyExecutor::FinishCopyRun() {
         }
         if (done) {
             CountDone(n, n);
+            m_copiedRows += n;
         } else {
             // The server took none of the run: the rows before the one it stopped at go again by
             // COPY, that row by statement, then the rest, until the run is through.
@@ -556,6 +583,7 @@ void TPostgresCopyExecutor::RunStatements(const std::vector<int> &offsets) {
             failed += int(given.size());
         }
         CountDone(int(count), int(count) - failed);
+        m_rowsByStatement += qint64(count);
     }
 }
 

@@ -45,6 +45,9 @@ public:
     //! The COPY connection's link is gone, or the writer's connection is lost.
     bool ConnectionLost() const override;
 
+    //! Rows the server took through COPY, and rows that went by statement (written or refused).
+    qint64 CopiedRows() const { return m_copiedRows; }
+    qint64 RowsByStatement() const { return m_rowsByStatement; }
     //! The COPY statement of the load.
     const QString &CopySql() const { return m_copySql; }
 
@@ -101,6 +104,8 @@ private:
     // The run of rows that go by statement.
     std::vector<int> m_statementRows;
     QList<TFailedRow> m_failed;
+    qint64 m_copiedRows = 0;
+    qint64 m_rowsByStatement = 0;
 };
 
 } // namespace tessaline
