@@ -205,26 +205,26 @@ private:
     // UTF-8 with COPY's escapes for the backslash and the characters that end a field or a row.
     void AppendText(const QString &value) {
         std::string &out = *Out;
+        const std::size_t start = out.size();
+        // At most three bytes per UTF-16 unit: an escape is two, a letter of the basic plane three,
+        // a surrogate pair four for its two units.
+        out.resize(start + std::size_t(value.size()) * 3);
+        char *d = out.data() + start;
         const auto *p = reinterpret_cast<const char16_t *>(value.constData());
         const char16_t *end = p + value.size();
         while (p < end) {
             const char32_t c = *p++;
             if (c < 0x80) {
-                switch (c) {
-                case u'\\':
-                    out.append("\\\\", 2);
-                    break;
-                case u'\t':
-                    out.append("\\t", 2);
-                    break;
-                case u'\n':
-                    out.append("\\n", 2);
-                    break;
-                case u'\r':
-                    out.append("\\r", 2);
-                    break;
-                default:
-                    out.push_back(char(c));
+                const char escape = c == u'\\'   ? '\\'
+                                    : c == u'\t' ? 't'
+                                    : c == u'\n' ? 'n'
+                                    : c == u'\r' ? 'r'
+                                                 : 0;
+                if (escape) {
+                    *d++ = '\\';
+                    *d++ = escape;
+                } else {
+                    *d++ = char(c);
                 }
                 continue;
             }
@@ -234,17 +234,18 @@ private:
             else if (c >= 0xD800 && c < 0xE000)
                 code = 0xFFFD; // a lone surrogate, as QString::toUtf8 writes it
             if (code < 0x800) {
-                out.push_back(char(0xC0 | (code >> 6)));
+                *d++ = char(0xC0 | (code >> 6));
             } else if (code < 0x10000) {
-                out.push_back(char(0xE0 | (code >> 12)));
-                out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+                *d++ = char(0xE0 | (code >> 12));
+                *d++ = char(0x80 | ((code >> 6) & 0x3F));
             } else {
-                out.push_back(char(0xF0 | (code >> 18)));
-                out.push_back(char(0x80 | ((code >> 12) & 0x3F)));
-                out.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+                *d++ = char(0xF0 | (code >> 18));
+                *d++ = char(0x80 | ((code >> 12) & 0x3F));
+                *d++ = char(0x80 | ((code >> 6) & 0x3F));
             }
-            out.push_back(char(0x80 | (code & 0x3F)));
+            *d++ = char(0x80 | (code & 0x3F));
         }
+        out.resize(std::size_t(d - out.data()));
     }
 };
 
