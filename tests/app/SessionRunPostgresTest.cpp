@@ -193,13 +193,15 @@ TEST_F(SessionRunThroughSSH, ConvertsIntoTheServerBehindTheTunnel) {
         EXPECT_FALSE(text.contains(m_ssh.Password().toUtf8())) << "the SSH password is kept enciphered";
 
         const QStringList lines = Run({QStringLiteral("session=") + file});
-        EXPECT_EQ(Outline(lines), Outlined(file, 3)) << lines.join(u'\n').toStdString();
+        // "loader" names the way it loads: COPY, on a connection of its own through the tunnel.
+        QStringList outline = Outline(lines);
+        const QString way =
+            QStringLiteral("WriteMode \"loader\" into \"run_target\".\"clients\": COPY FROM STDIN");
+        EXPECT_EQ(outline.removeAll(way), mode == QLatin1String("loader") ? 1 : 0);
+        EXPECT_EQ(outline, Outlined(file, 3)) << lines.join(u'\n').toStdString();
         EXPECT_EQ(RecordLines(lines), QStringList{QStringLiteral("3 records    Elapsed: <t>")});
         EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
-        const QByteArray log = ReadBytes(m_log);
-        EXPECT_FALSE(log.contains(m_ssh.Password().toUtf8()));
-        if (mode == QLatin1String("loader"))
-            EXPECT_TRUE(log.contains(": COPY FROM STDIN")) << log.toStdString();
+        EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
     }
 }
 

@@ -5,17 +5,27 @@
 
 namespace tessaline {
 
+namespace {
+
+//! How "loader" loads goes to the program's log and to the command-line run's log.
+void LogLoaderWay(const QString &text) {
+    TLog::Global().Info(text);
+    TLog::CmdLine().Info(text);
+}
+
+} // namespace
+
 std::unique_ptr<TDBWriteExecutor> TPostgresWriter::CreateExecutor(const QString &writeMode) {
     if (writeMode != QLatin1String("loader"))
         return TUniDBWriter::CreateExecutor(writeMode);
     if (TPostgresCopyExecutor::Serves(SqlCreator())) {
-        TLog::Global().Info(QStringLiteral("WriteMode \"loader\" into ") +
-                            SqlCreator().GetQualifiedTableName() + QStringLiteral(": COPY FROM STDIN"));
+        LogLoaderWay(QStringLiteral("WriteMode \"loader\" into ") + SqlCreator().GetQualifiedTableName() +
+                     QStringLiteral(": COPY FROM STDIN"));
         return std::make_unique<TPostgresCopyExecutor>();
     }
-    TLog::Global().Info(QStringLiteral("WriteMode \"loader\" into ") + SqlCreator().GetQualifiedTableName() +
-                        QStringLiteral(": parameter arrays (load type ") + GetLoadType() +
-                        QStringLiteral(", or a date layout that COPY does not read alike)"));
+    LogLoaderWay(QStringLiteral("WriteMode \"loader\" into ") + SqlCreator().GetQualifiedTableName() +
+                 QStringLiteral(": parameter arrays (load type ") + GetLoadType() +
+                 QStringLiteral(", or a date layout that COPY does not read alike)"));
     return TUniDBWriter::CreateExecutor(writeMode);
 }
 
