@@ -92,6 +92,9 @@ public:
     TDBWriteExecutor(const TDBWriteExecutor &) = delete;
     TDBWriteExecutor &operator=(const TDBWriteExecutor &) = delete;
 
+    //! Opens what the strategy needs beside the writer's connection; runs before the table is
+    //! touched (Replace's emptying), BeforeWork after it.
+    virtual void Open() {}
     virtual void BeforeWork() {}
     virtual void AfterWork() {}
     virtual void Write(int row) = 0;

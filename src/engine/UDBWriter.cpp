@@ -114,12 +114,15 @@ void TUniDBWriter::BeforeWork() {
     ValidateTable();
     if (m_skip)
         return;
-    ReplaceStep();
-    BeforeLoad();
     std::unique_ptr<TDBWriteExecutor> executor = CreateExecutor(m_writeMode);
     executor->SetSqlCreator(&m_sqlCreator);
     executor->SetFieldNames(&m_fieldNames);
     executor->SetQuery(m_query.get());
+    // What the strategy needs beside the writer's connection is there before Replace empties the
+    // table: a load that cannot start leaves the rows where they are.
+    executor->Open();
+    ReplaceStep();
+    BeforeLoad();
     executor->BeforeWork();
     m_executor = std::move(executor);
 }

@@ -309,10 +309,11 @@ void TPostgresCopyExecutor::BeforeWork() {
     m_values.assign(std::size_t(ChunkRows), QStringList(columns));
     m_pending = 0;
     m_route = TRoute::None;
-    Connect();
+    if (!m_conn)
+        Open();
 }
 
-void TPostgresCopyExecutor::Connect() {
+void TPostgresCopyExecutor::Open() {
     Disconnect();
     const TUniConnection &connection = Connection();
     const QByteArray host =

@@ -36,6 +36,8 @@ public:
     //! parameter or a date function of a layout that the server's input reads alike.
     static bool Serves(TSqlCreator &creator);
 
+    //! The COPY connection.
+    void Open() override;
     void BeforeWork() override;
     void AfterWork() override;
     void Write(int row) override;
@@ -59,7 +61,6 @@ private:
     //! A run of rows of the chunk that go the same way, by their offsets in the chunk.
     enum class TRoute { None, Copy, Statements };
 
-    void Connect();
     void Disconnect();
     [[noreturn]] void ThrowLinkError(const QString &what);
     //! Rows [first, last) of the chunk's COPY rows (indexes into m_copyRows) sent in one COPY,

@@ -307,6 +307,29 @@ TEST_F(PostgresCopyLoader, ReplaceEmptiesTheTableAndCopyDoesNotWaitForIt) {
     }
 }
 
+// A COPY connection that cannot open stops the load before Replace empties the table, and its
+// message says why without the password.
+TEST_F(PostgresCopyLoader, ACopyConnectionThatCannotOpenLeavesTheTableAsItWas) {
+    CreateTable(QStringLiteral("copy_refused"), QStringLiteral("k integer"));
+    Db().Run(QStringLiteral("insert into copy_refused values (1), (2)"));
+    const auto tableStruct = FilledStruct(Db(), QStringLiteral("copy_refused"), QStringLiteral("Replace"));
+    auto writer = KindWriter(QStringLiteral("Postgres"), Loader);
+    writer->SetConnection(&Db().Connection());
+    writer->SetTableStruct(tableStruct.get());
+    // The writer's own connection is open already; only the COPY connection meets the password.
+    const QString password = Db().Connection().Password();
+    const QString wrong = QStringLiteral("Wr0ng-Pa55word-For-COPY");
+    Db().Connection().SetPassword(wrong);
+    const QString message = MessageOf([&] { writer->BeforeWork(); });
+    Db().Connection().SetPassword(password);
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("The COPY connection to the PostgreSQL server could not be opened: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("password authentication failed"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(wrong));
+    EXPECT_EQ(Db().Rows(QStringLiteral("select count(*) from copy_refused")), QList<QStringList>({{"2"}}));
+}
+
 // The COPY connection's link is the writer's too: when the server ends it, the writer says its
 // connection is lost, though its own connection still answers, and no row counts as committed.
 TEST_F(PostgresCopyLoader, AnEndedCopyConnectionIsALostConnection) {
