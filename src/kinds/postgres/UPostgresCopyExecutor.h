@@ -63,15 +63,16 @@ private:
 
     void Disconnect();
     [[noreturn]] void ThrowLinkError(const QString &what);
-    //! Rows [first, last) of the chunk's COPY rows (indexes into m_copyRows) sent in one COPY,
-    //! which is started when none is open. False when the server refused it; its message is kept.
+    //! Starts a COPY; false when the server refused to, its message kept in m_copyError.
     bool StartCopy();
+    //! Hands the COPY text not yet sent to libpq: all of it, or once there is enough of it.
     void SendCopyData(bool all);
-    //! Ends the open COPY; false when the server refused its rows.
+    //! Ends the open COPY; false when the server refused its rows, with the line it stopped at
+    //! (1 for the COPY's first row; 0 when it did not say).
     bool EndCopy(int &refusedLine);
     //! Ends the run of COPY rows: committed, or its rows sorted out when the server refused them.
     void FinishCopyRun();
-    //! Sends the chunk's COPY rows [first, last) as one COPY again.
+    //! Sends the run's COPY rows [first, last) (indexes into m_copyRows) as one COPY again.
     bool CopyRange(int first, int last, int &refusedLine);
     void FinishStatementRun();
     //! Runs the rows (chunk offsets) through the statement path; refused ones go to m_failed.
