@@ -172,10 +172,13 @@ public:
         // bytea's hex input, its backslash doubled for COPY.
         static const char Hex[] = "0123456789abcdef";
         Out->append("\\\\x", 3);
+        const std::size_t start = Out->size();
+        Out->resize(start + std::size_t(value.size()) * 2);
+        char *d = Out->data() + start;
         for (const char byte : value) {
             const auto b = static_cast<unsigned char>(byte);
-            Out->push_back(Hex[b >> 4]);
-            Out->push_back(Hex[b & 0xF]);
+            *d++ = Hex[b >> 4];
+            *d++ = Hex[b & 0xF];
         }
     }
     void SetAsBoolean(bool value) override { Out->push_back(value ? 't' : 'f'); }
