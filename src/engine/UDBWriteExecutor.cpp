@@ -111,6 +111,14 @@ void TValueBinder::Prepare(TSqlCreator &creator, const TUniConnection &connectio
 }
 
 void TValueBinder::Bind(TUniParamValue &p, int column, const QString &value) {
+    BindTo(p, column, value);
+}
+
+void TValueBinder::Bind(TValueSink &sink, int column, const QString &value) {
+    BindTo(sink, column, value);
+}
+
+template <class TTarget> void TValueBinder::BindTo(TTarget &p, int column, const QString &value) {
     TColumn &c = m_columns.at(std::size_t(column));
     if (value.isNull() || IsNullWord(value) ||
         (!c.NullText.isNull() && value.compare(c.NullText, Qt::CaseInsensitive) == 0)) {

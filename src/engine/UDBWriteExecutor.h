@@ -19,6 +19,26 @@ class TUniParamValue;
 class TUniProvider;
 class TUniQuery;
 
+//! What a value becomes once its column's rules have read it: the setters of a parameter that
+//! TValueBinder uses, for a destination that takes values otherwise than as parameters.
+class TValueSink {
+public:
+    virtual ~TValueSink() = default;
+    virtual void SetNull(TFieldType type) = 0;
+    virtual void SetAsString(const QString &value) = 0;
+    virtual void SetAsWideString(const QString &value) = 0;
+    virtual void SetAsMemo(const QString &value, TFieldType type) = 0;
+    virtual void SetAsBlob(const QByteArray &value, TFieldType type) = 0;
+    virtual void SetAsBoolean(bool value) = 0;
+    virtual void SetAsInteger(int value) = 0;
+    virtual void SetAsLargeInt(qint64 value) = 0;
+    virtual void SetAsFloat(double value) = 0;
+    virtual void SetAsDecimal(const QString &value) = 0;
+    virtual void SetAsDate(const QDate &value) = 0;
+    virtual void SetAsTime(const QTime &value) = 0;
+    virtual void SetAsDateTime(const QDateTime &value) = 0;
+};
+
 //! Turns the text values of a row into typed parameter values, by rules decided once per column in
 //! Prepare: a NULL (null QString, null word or the column's null text) becomes NULL of the column's
 //! type, numbers are normalised and checked, dates converted. With DateTimes, dates are bound as
@@ -29,6 +49,8 @@ public:
     void Prepare(TSqlCreator &creator, const TUniConnection &connection, bool dateTimes);
     //! Binds value into p; conversion errors propagate unwrapped.
     void Bind(TUniParamValue &p, int column, const QString &value);
+    //! The same rules, for a sink.
+    void Bind(TValueSink &sink, int column, const QString &value);
     int ColumnCount() const { return int(m_columns.size()); }
     TFieldType ColumnType(int column) const { return m_columns.at(std::size_t(column)).Type; }
     bool IsDateColumn(int column) const { return m_columns.at(std::size_t(column)).Kind == TKind::Date; }
@@ -36,6 +58,7 @@ public:
 
 private:
     enum class TKind { Integer, Boolean, Float, Decimal, LargeInt, Date, Memo, Blob, VarBytes, Text };
+    template <class TTarget> void BindTo(TTarget &p, int column, const QString &value);
     struct TColumn {
         QString Name;
         TFieldType Type = ftUnknown;
@@ -69,6 +92,9 @@ public:
     TDBWriteExecutor(const TDBWriteExecutor &) = delete;
     TDBWriteExecutor &operator=(const TDBWriteExecutor &) = delete;
 
+    //! Opens what the strategy needs beside the writer's connection; runs before the table is
+    //! touched (Replace's emptying), BeforeWork after it.
+    virtual void Open() {}
     virtual void BeforeWork() {}
     virtual void AfterWork() {}
     virtual void Write(int row) = 0;
@@ -95,6 +121,9 @@ public:
     //! have committed them.
     qint64 InFlightRows() const { return m_inFlight; }
 
+    //! Whether the connection is gone: a statement that failed then says nothing of its row.
+    virtual bool ConnectionLost() const;
+
     //! The executor of a strategy name; any unknown name gives "one_by_one".
     static std::unique_ptr<TDBWriteExecutor> Create(const QString &writeMode);
     //! Whether the name is one of the five strategies.
@@ -112,8 +141,6 @@ protected:
     std::vector<TWriteStatement> PrepareStatements(const QStringList &sqls);
     //! The query's SQL, CR LF, the message: the error of a statement that failed.
     static Exception StatementError(const TUniQuery &query, const std::exception &e);
-    //! Whether the connection is gone: a statement that failed then says nothing of its row.
-    bool ConnectionLost() const;
     //! Counts rows whose outcome is known; Seal makes them final once their transaction is
     //! committed (at once outside a transaction).
     void RowsDone(qint64 rows, qint64 written) {

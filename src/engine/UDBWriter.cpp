@@ -114,14 +114,21 @@ void TUniDBWriter::BeforeWork() {
     ValidateTable();
     if (m_skip)
         return;
-    ReplaceStep();
-    BeforeLoad();
-    std::unique_ptr<TDBWriteExecutor> executor = TDBWriteExecutor::Create(m_writeMode);
+    std::unique_ptr<TDBWriteExecutor> executor = CreateExecutor(m_writeMode);
     executor->SetSqlCreator(&m_sqlCreator);
     executor->SetFieldNames(&m_fieldNames);
     executor->SetQuery(m_query.get());
+    // What the strategy needs beside the writer's connection is there before Replace empties the
+    // table: a load that cannot start leaves the rows where they are.
+    executor->Open();
+    ReplaceStep();
+    BeforeLoad();
     executor->BeforeWork();
     m_executor = std::move(executor);
+}
+
+std::unique_ptr<TDBWriteExecutor> TUniDBWriter::CreateExecutor(const QString &writeMode) {
+    return TDBWriteExecutor::Create(writeMode);
 }
 
 void TUniDBWriter::CheckUpdateKey() {
@@ -194,6 +201,9 @@ void TUniDBWriter::Flush() {
 }
 
 bool TUniDBWriter::ConnectionLost() const {
+    // An executor may hold a connection of its own besides the writer's.
+    if (m_executor)
+        return m_executor->ConnectionLost();
     return Connection() && Connection()->IsLost();
 }
 

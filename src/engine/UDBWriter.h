@@ -83,6 +83,9 @@ public:
     virtual void ValidateTable() {}
     virtual void BeforeLoad() {}
     virtual void AfterLoad() {}
+    //! The executor of the write mode for the load: the generic strategy of that name, unless the
+    //! kind has its own way to do that strategy's work.
+    virtual std::unique_ptr<TDBWriteExecutor> CreateExecutor(const QString &writeMode);
 
     //! The connection (not owned) of the writer's query.
     void SetConnection(TUniConnection *connection);

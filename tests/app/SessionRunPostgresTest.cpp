@@ -182,17 +182,27 @@ protected:
 
 } // namespace
 
+// "loader" opens a COPY connection of its own: through the tunnel too, with the logon's facts.
 TEST_F(SessionRunThroughSSH, ConvertsIntoTheServerBehindTheTunnel) {
-    const QString file = TunnelledSession(m_ssh.Password());
-    const QByteArray text = ReadBytes(file);
-    EXPECT_TRUE(text.contains("UseSSH=1")) << text.toStdString();
-    EXPECT_FALSE(text.contains(m_ssh.Password().toUtf8())) << "the SSH password is kept enciphered";
+    for (const QString mode : {QStringLiteral("one_by_one"), QStringLiteral("loader")}) {
+        SCOPED_TRACE(mode.toStdString());
+        const QString file = TunnelledSession(m_ssh.Password());
+        WriteConfig(QStringLiteral("[DBWrite]\nWriteMode=") + mode + QStringLiteral("\n"));
+        const QByteArray text = ReadBytes(file);
+        EXPECT_TRUE(text.contains("UseSSH=1")) << text.toStdString();
+        EXPECT_FALSE(text.contains(m_ssh.Password().toUtf8())) << "the SSH password is kept enciphered";
 
-    const QStringList lines = Run({QStringLiteral("session=") + file});
-    EXPECT_EQ(Outline(lines), Outlined(file, 3)) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(RecordLines(lines), QStringList{QStringLiteral("3 records    Elapsed: <t>")});
-    EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
-    EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
+        const QStringList lines = Run({QStringLiteral("session=") + file});
+        // "loader" names the way it loads: COPY, on a connection of its own through the tunnel.
+        QStringList outline = Outline(lines);
+        const QString way =
+            QStringLiteral("WriteMode \"loader\" into \"run_target\".\"clients\": COPY FROM STDIN");
+        EXPECT_EQ(outline.removeAll(way), mode == QLatin1String("loader") ? 1 : 0);
+        EXPECT_EQ(outline, Outlined(file, 3)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(RecordLines(lines), QStringList{QStringLiteral("3 records    Elapsed: <t>")});
+        EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
+        EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
+    }
 }
 
 // A tunnel that cannot open converts nothing, and the log says why; a run from the command line

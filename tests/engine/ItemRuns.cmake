@@ -27,7 +27,7 @@ tessaline_add_item_run_tests(engine_itemrun
     SCENARIOS ConvertItemRunScenarios.h
     SQLITE ConvertItemRunTest.cpp
     POSTGRES ConvertItemRunPostgresTest.cpp
-    MODES one_by_one batch_operate)
+    MODES one_by_one batch_operate loader)
 
 # Detected date layouts under every write strategy.
 tessaline_add_item_run_tests(engine_datedetect

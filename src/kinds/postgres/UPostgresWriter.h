@@ -4,7 +4,11 @@
 
 namespace tessaline {
 
-//! The database writer of PostgreSQL destinations.
-class TPostgresWriter : public TUniDBWriter {};
+//! The database writer of PostgreSQL destinations. Its "loader" inserts through COPY FROM STDIN
+//! (TPostgresCopyExecutor) where the load allows it, and binds arrays as elsewhere where not.
+class TPostgresWriter : public TUniDBWriter {
+public:
+    std::unique_ptr<TDBWriteExecutor> CreateExecutor(const QString &writeMode) override;
+};
 
 } // namespace tessaline
