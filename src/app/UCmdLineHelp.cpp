@@ -40,6 +40,8 @@ QString CmdLineHelpText() {
         "  target_kind=KIND    Oracle (default), SQL Server, SQLite or PostgreSQL\n"
         "  validate=1          count each item's rows in source and target after the load; an item\n"
         "                      whose counts disagree fails (validate=0 turns a session's check off)\n"
+        "  write_mode=MODE     one_by_one, batch_operate, loader, values_array or simple_upsert\n"
+        "                      (default: config.ini [DBWrite] WriteMode, else the target kind's own)\n"
         "\n"
         "Logons (without them, from the SourceDB and TargetDB sections of the session file):\n"
         "  SQL Server   mssql_server= mssql_port= mssql_database= mssql_auth= mssql_username=\n"

@@ -10,6 +10,8 @@
 #include "db/UDBLogonOption.h"
 #include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
+#include "engine/UDBWriteExecutor.h"
+#include "engine/UDBWriteSettings.h"
 #include "log/ULog.h"
 #include "session/ULogonBatchFileCreator.h"
 #include "session/USessionObjectFactory.h"
@@ -24,6 +26,7 @@ const QString SourceSection = QStringLiteral("SourceDB");
 const QString TargetSection = QStringLiteral("TargetDB");
 const QString WorkspaceKey = QStringLiteral("workspace");
 const QString ValidateKey = QStringLiteral("validate");
+const QString WriteModeKey = QStringLiteral("write_mode");
 
 //! The SQL script jobs in the order they are looked for, each with the database it runs against.
 const struct {
@@ -47,7 +50,7 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 QStringList TDBConvertCmdLineProcessor::Keys() {
     QStringList keys = TCmdLineProcessor::Keys();
-    keys << WorkspaceKey << SessionArgKey << ValidateKey;
+    keys << WorkspaceKey << SessionArgKey << ValidateKey << WriteModeKey;
     for (const auto &job : SqlJobs)
         keys << job.key;
     return keys;
@@ -68,6 +71,8 @@ bool TDBConvertCmdLineProcessor::Process() {
         ReportToStandardError(message);
         return false;
     }
+    if (!ChooseWriteMode())
+        return false;
     if (!LogonDBs())
         return false;
     if (!m_workspaceFile.isEmpty())
@@ -77,6 +82,17 @@ bool TDBConvertCmdLineProcessor::Process() {
     else
         RunSqlFile();
     return true;
+}
+
+bool TDBConvertCmdLineProcessor::ChooseWriteMode() {
+    const QString mode = Args().Value(WriteModeKey).trimmed().toLower();
+    TDBWriteSettings::SetCommandLineWriteMode(mode);
+    if (mode.isEmpty() || TDBWriteExecutor::IsKnownWriteMode(mode))
+        return true;
+    TLog::CmdLine().Error(QStringLiteral("unknown write_mode \"") + Args().Value(WriteModeKey) +
+                          QStringLiteral("\": give one_by_one, batch_operate, loader, values_array or "
+                                         "simple_upsert"));
+    return false;
 }
 
 bool TDBConvertCmdLineProcessor::SelectSqlJob() {

@@ -37,6 +37,9 @@ protected:
     bool Process() override;
 
 private:
+    //! "write_mode=" chooses the write strategy of this run's loads; false, with the reason logged,
+    //! for a name that is no strategy.
+    bool ChooseWriteMode();
     //! The first SQL script job the arguments name (file and target); false when they name none.
     bool SelectSqlJob();
     bool LogonDBs();

@@ -24,6 +24,9 @@ public:
     virtual int GetCommitInterval() const;
     //! Whether one INSERT may carry a VALUES list of several rows.
     virtual bool HasMultiRowValues() const { return true; }
+    //! The write strategy of loads into this kind when the user chose none: the fastest one shown to
+    //! give the rows, refusals and messages of "one_by_one", which serves kinds not measured.
+    virtual QString DefaultWriteMode() const { return QStringLiteral("one_by_one"); }
     //! Whether a Boolean literal is the word True or False; otherwise it is the value's number.
     virtual bool HasBooleanWords() const { return false; }
     //! SQL that updates the rows whose keyField equals its value text and inserts the row when there

@@ -1,6 +1,8 @@
 #include "engine/UDBWriter.h"
 
+#include "db/UDBHelper.h"
 #include "db/access/UUniConnection.h"
+#include "db/access/UUniProvider.h"
 #include "db/access/UUniQuery.h"
 #include "engine/UDBWriteExecutor.h"
 #include "engine/UDBWriteSettings.h"
@@ -79,6 +81,16 @@ QString TUniDBWriter::GetLoadType() const {
 
 void TUniDBWriter::ChooseWriteMode() {
     m_writeMode = TDBWriteSettings::WriteMode();
+    QString origin = TDBWriteSettings::WriteModeOrigin();
+    if (m_writeMode.isEmpty()) {
+        m_writeMode = m_sqlCreator.DBHelper().DefaultWriteMode();
+        origin = QStringLiteral("the default for ") + Connection()->Provider().GetProviderName() +
+                 QStringLiteral(" targets");
+    }
+    const QString line =
+        QStringLiteral("Write mode \"") + m_writeMode + QStringLiteral("\" (") + origin + QStringLiteral(")");
+    TLog::Global().Info(line);
+    TLog::CmdLine().Info(line);
 }
 
 void TUniDBWriter::RefuseTable(const QString &message) {

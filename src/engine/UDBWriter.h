@@ -77,7 +77,7 @@ public:
     //! for Update and Upsert.
     qint64 CountRows() override;
 
-    //! WriteMode from config.ini [DBWrite] "WriteMode", "one_by_one" unless set.
+    //! The user's write mode (command line, config.ini), else the target kind's default; logged.
     virtual void ChooseWriteMode();
     //! Refuses a table this writer cannot load: sets Skip and raises.
     virtual void ValidateTable() {}

@@ -194,11 +194,10 @@ TEST_F(SessionRunThroughSSH, ConvertsIntoTheServerBehindTheTunnel) {
 
         const QStringList lines = Run({QStringLiteral("session=") + file});
         // "loader" names the way it loads: COPY, on a connection of its own through the tunnel.
-        QStringList outline = Outline(lines);
         const QString way =
             QStringLiteral("WriteMode \"loader\" into \"run_target\".\"clients\": COPY FROM STDIN");
-        EXPECT_EQ(outline.removeAll(way), mode == QLatin1String("loader") ? 1 : 0);
-        EXPECT_EQ(outline, Outlined(file, 3)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(InfoLines(lines).count(way), mode == QLatin1String("loader") ? 1 : 0);
+        EXPECT_EQ(Outline(lines), Outlined(file, 3)) << lines.join(u'\n').toStdString();
         EXPECT_EQ(RecordLines(lines), QStringList{QStringLiteral("3 records    Elapsed: <t>")});
         EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
         EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));

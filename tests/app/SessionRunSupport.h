@@ -286,6 +286,8 @@ inline QStringList Outline(const QStringList &lines) {
             !line.startsWith(QStringLiteral("To Table: ")) &&
             !line.startsWith(QStringLiteral("Exit code: ")) && !line.startsWith(TypeMapLine) &&
             !line.startsWith(QStringLiteral("Source kind: ")) &&
+            !line.startsWith(QStringLiteral("Write mode \"")) &&
+            !line.startsWith(QStringLiteral("WriteMode \"")) &&
             !line.startsWith(QStringLiteral("Target kind: ")))
             outline.append(line);
     return outline;

@@ -85,6 +85,36 @@ TEST_F(SessionRun, LogonsFromTheCommandLineKeys) {
     EXPECT_EQ(m_target->Tables(), QStringList({"clients", "orders_copy"})) << "the target file was used";
 }
 
+// Without a choice the target kind's own write mode loads; write_mode= chooses another, and a name
+// that is no write mode stops the run before anything is loaded.
+TEST_F(SessionRun, WriteModeIsTheKindsUnlessTheCommandLineChooses) {
+    const QString file = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
+                                       m_folder, QStringLiteral("job"));
+    const struct {
+        const char *argument;
+        int exitCode;
+        const char *line;
+    } cases[] = {
+        {nullptr, 0, "[info]\tWrite mode \"batch_operate\" (the default for SQLite targets)"},
+        {"write_mode=One_By_One", 0, "[info]\tWrite mode \"one_by_one\" (write_mode= of the command line)"},
+        {"write_mode=fastest", 2,
+         "[error]\tunknown write_mode \"fastest\": give one_by_one, batch_operate, loader, values_array or "
+         "simple_upsert"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument ? c.argument : "no write_mode");
+        QStringList arguments{QStringLiteral("session=") + file};
+        if (c.argument)
+            arguments << QLatin1String(c.argument);
+        const QStringList lines = Run(arguments);
+        EXPECT_EQ(m_exitCode, c.exitCode) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QLatin1String(c.line))) << lines.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")),
+              QStringList{QStringLiteral("6")})
+        << "the two runs loaded three rows each, the refused one none";
+}
+
 TEST_F(SessionRun, WorkspaceRunsItsSessionsInListOrder) {
     const QString table = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
                                         m_folder, QStringLiteral("table"));

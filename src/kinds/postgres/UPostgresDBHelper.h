@@ -15,6 +15,8 @@ public:
     QString GetCurrentDateKeyword() const override;
     //! True: a boolean column takes no number.
     bool HasBooleanWords() const override { return true; }
+    //! "loader", which loads through COPY: measured the fastest into PostgreSQL (docs/performance.md).
+    QString DefaultWriteMode() const override { return QStringLiteral("loader"); }
     bool NeedsStringToDateFunction() const override;
     QString GetStringToDateFunction(TFieldType fieldType) const override;
     QString GetCurrentDateSQL() const override;

@@ -11,6 +11,8 @@ namespace tessaline {
 class TSqliteDBHelper : public TDBHelper {
 public:
     QString QuoteName(const QString &name) const override;
+    //! "batch_operate": measured the fastest into SQLite (docs/performance.md).
+    QString DefaultWriteMode() const override { return QStringLiteral("batch_operate"); }
     //! The two upsert statements joined by ";" and CR LF, ready for a script.
     QString GetUpsertSQL(const QString &schema, const QString &table, const QStringList &values,
                          const QStringList &fieldNames, const QString &keyField) const override;
