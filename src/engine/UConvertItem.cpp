@@ -3,8 +3,10 @@
 #include "base/UException.h"
 #include "engine/UBadFileCreator.h"
 #include "engine/UConvertOptions.h"
+#include "engine/UDBReadSettings.h"
 #include "engine/UDataReader.h"
 #include "engine/UDataWriter.h"
+#include "engine/UReadAheadDataReader.h"
 #include "log/ULog.h"
 
 namespace tessaline {
@@ -19,7 +21,8 @@ void LogStep(const QString &text) {
 
 } // namespace
 
-TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
+TConvertItem::TConvertItem()
+    : m_readAhead(TDBReadSettings::ReadAhead()), m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
 
 TConvertItem::~TConvertItem() = default;
 
@@ -32,6 +35,8 @@ bool TConvertItem::OwnsWriterEnd() const {
 }
 
 void TConvertItem::Prepare() {
+    // The last item's wrapper refers to that item's reader.
+    m_readAheadReader.reset();
     LogStep(QStringLiteral("SourceOptions.PrepareConvert"));
     m_sourceOptions->PrepareConvert();
     LogStep(QStringLiteral("SourceOptions.DataReader"));
@@ -48,6 +53,12 @@ void TConvertItem::Prepare() {
         throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options give no data writer"));
     LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
+    LogStep(QStringLiteral("ReadAhead: ") + (m_readAhead ? QStringLiteral("on") : QStringLiteral("off")));
+    if (m_readAhead) {
+        m_readAheadReader =
+            std::make_unique<TReadAheadDataReader>(m_dataReader, TDBReadSettings::ReadBuffer());
+        m_dataReader = m_readAheadReader.get();
+    }
     if (m_dataWriter->NeedInitBySourceTableStruct()) {
         LogStep(QStringLiteral("FDataWriter.InitBySourceTableStruct"));
         m_dataWriter->InitBySourceTableStruct(m_sourceOptions->TableStruct());
