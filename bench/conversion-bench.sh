@@ -137,7 +137,7 @@ write_session() { # file, source kind, target kind
     dst_schema=""
     [ "$2" = postgres ] && src_schema=public
     [ "$3" = postgres ] && dst_schema=public
-    positions=$(echo $columns | awk '{ for (i = 0; i < NF; i++) printf "%s%d", (i ? "|" : ""), i }')
+    positions=$(echo $columns | awk '{ for (i = 1; i <= NF; i++) printf "%s%d", (i > 1 ? "|" : ""), i }')
     names=$(echo $columns | tr ' ' '|')
     fields=$(echo $columns | awk '{ for (i = 1; i <= NF; i++) printf "%s%s;;;", (i > 1 ? "|" : ""), $i }')
     cat >"$file" <<EOF

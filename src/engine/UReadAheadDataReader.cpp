@@ -206,6 +206,12 @@ bool TReadAheadDataReader::Advance() {
     return true;
 }
 
+const TReadAheadDataReader::TRow &TReadAheadDataReader::CurrentRow() const {
+    if (!m_row)
+        throw Exception(QStringLiteral("TReadAheadDataReader: the source gave no row"));
+    return *m_row;
+}
+
 const QString &TReadAheadDataReader::ValueAt(const std::vector<QString> &values, int errorColumn,
                                              const std::exception_ptr &error, int column) const {
     if (column < 0 || column >= m_fieldCount)
@@ -239,13 +245,16 @@ void TReadAheadDataReader::GotoIndex(int index) {
         Inner()->GotoIndex(index);
         return;
     }
-    while (GetIndex() < index && m_row->HasNext)
+    while (m_row && GetIndex() < index && m_row->HasNext)
         Next();
 }
 
 bool TReadAheadDataReader::HasNext() const {
     if (!m_active)
         return Inner()->HasNext();
+    // A worker that failed before its first row left nothing to read.
+    if (!m_row)
+        return false;
     if (m_row->HasNextError)
         std::rethrow_exception(m_row->HasNextError);
     return m_row->HasNext;
@@ -270,8 +279,9 @@ QString TReadAheadDataReader::GetFieldName(int column) const {
 QString TReadAheadDataReader::FilteredValue(int column) {
     if (!m_active)
         return Inner()->FilteredValue(column);
-    m_lost = m_row->ValueLost;
-    return ValueAt(m_block->Values, m_row->ErrorColumn, m_row->ValueError, column);
+    const TRow &row = CurrentRow();
+    m_lost = row.ValueLost;
+    return ValueAt(m_block->Values, row.ErrorColumn, row.ValueError, column);
 }
 
 QString TReadAheadDataReader::GetValue(int column) {
@@ -279,7 +289,8 @@ QString TReadAheadDataReader::GetValue(int column) {
         return Inner()->GetValue(column);
     if (!m_filters)
         return FilteredValue(column);
-    return ValueAt(m_block->RawValues, m_row->RawErrorColumn, m_row->RawError, column);
+    const TRow &row = CurrentRow();
+    return ValueAt(m_block->RawValues, row.RawErrorColumn, row.RawError, column);
 }
 
 int TReadAheadDataReader::GetRecordCount() const {

@@ -89,6 +89,8 @@ private:
     TBlock *TakeFreeBlock();
     //! Moves to the next position; false when the worker ended without one (it was stopped).
     bool Advance();
+    //! The row the loop stands at; raises when the worker failed before its first row.
+    const TRow &CurrentRow() const;
     //! A value of the current row; the error met at errorColumn is raised for it and the columns after.
     const QString &ValueAt(const std::vector<QString> &values, int errorColumn,
                            const std::exception_ptr &error, int column) const;
