@@ -21,10 +21,13 @@ void LogStep(const QString &text) {
 
 } // namespace
 
-TConvertItem::TConvertItem()
-    : m_readAhead(TDBReadSettings::ReadAhead()), m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
+TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator>()) {}
 
 TConvertItem::~TConvertItem() = default;
+
+bool TConvertItem::ReadAhead() const {
+    return m_readAhead.value_or(TDBReadSettings::ReadAhead());
+}
 
 bool TConvertItem::OwnsWriterStart() const {
     return !m_destOptions->IntoOne() || m_destOptions->IsFirstItem();
@@ -53,8 +56,9 @@ void TConvertItem::Prepare() {
         throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options give no data writer"));
     LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
-    LogStep(QStringLiteral("ReadAhead: ") + (m_readAhead ? QStringLiteral("on") : QStringLiteral("off")));
-    if (m_readAhead) {
+    const bool readAhead = ReadAhead();
+    LogStep(QStringLiteral("ReadAhead: ") + (readAhead ? QStringLiteral("on") : QStringLiteral("off")));
+    if (readAhead) {
         m_readAheadReader =
             std::make_unique<TReadAheadDataReader>(m_dataReader, TDBReadSettings::ReadBuffer());
         m_dataReader = m_readAheadReader.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 namespace tessaline {
 
@@ -43,7 +44,7 @@ public:
 
     //! Whether the reader is read on a thread of its own while the row loop converts and writes;
     //! config.ini [DBRead] "ReadAhead" unless set.
-    bool ReadAhead() const { return m_readAhead; }
+    bool ReadAhead() const;
     void SetReadAhead(bool on) { m_readAhead = on; }
 
     //! Valid after Prepare.
@@ -78,7 +79,8 @@ private:
     TConvertRowsSelectOptions *m_rowsSelectOptions = nullptr;
     TConvertMiscOptions *m_miscOptions = nullptr;
     bool m_multiItem = false;
-    bool m_readAhead;
+    //! Unset: the setting of config.ini, read when first needed.
+    std::optional<bool> m_readAhead;
     TDataReader *m_dataReader = nullptr;
     TDataWriter *m_dataWriter = nullptr;
     std::unique_ptr<TPartRowDataReader> m_partRowReader;

@@ -57,7 +57,6 @@ void TReadAheadDataReader::Start() {
     m_stopping = false;
     m_workerDone = false;
     m_workerError = nullptr;
-    m_consumerWaiting = false;
     m_block = nullptr;
     m_row = nullptr;
     m_lost = false;
@@ -99,10 +98,11 @@ void TReadAheadDataReader::Work() {
             if (!block)
                 break;
             block->Count = 0;
-            // A row loop that waits gets what is read so far rather than wait for a whole block.
+            // Whole blocks only: handing rows over one by one to a row loop that waits costs the
+            // worker, which is then what the run waits for, a wake-up per row.
             do
                 more = ReadRow(*block, nextError, nextLost);
-            while (more && block->Count < m_blockRows && !m_consumerWaiting && !m_stopping);
+            while (more && block->Count < m_blockRows && !m_stopping);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_filled.push_back(block);
@@ -183,11 +183,7 @@ bool TReadAheadDataReader::Advance() {
         return true;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_filled.empty() && !m_workerDone) {
-        m_consumerWaiting = true;
-        m_changed.wait(lock, [this] { return !m_filled.empty() || m_workerDone; });
-        m_consumerWaiting = false;
-    }
+    m_changed.wait(lock, [this] { return !m_filled.empty() || m_workerDone; });
     if (m_filled.empty()) {
         if (m_workerError)
             std::rethrow_exception(std::exchange(m_workerError, nullptr));

@@ -106,11 +106,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    // Guarded by m_mutex; the two flags are also read without it, between rows.
+    // Guarded by m_mutex; m_stopping is also read without it, between rows.
     std::deque<TBlock *> m_free;
     std::deque<TBlock *> m_filled;
     std::atomic<bool> m_stopping{false};
-    std::atomic<bool> m_consumerWaiting{false};
     bool m_workerDone = false;
     //! What ended the worker other than the reader's own failures.
     std::exception_ptr m_workerError;
