@@ -57,7 +57,11 @@ void TConvertItem::Prepare() {
     LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
     const bool readAhead = ReadAhead();
-    LogStep(QStringLiteral("ReadAhead: ") + (readAhead ? QStringLiteral("on") : QStringLiteral("off")));
+    // Said in the run's log too, beside the item's other settings, so that a run's figures can be read.
+    const QString readAheadText =
+        QStringLiteral("ReadAhead: ") + (readAhead ? QStringLiteral("on") : QStringLiteral("off"));
+    TLog::Global().Debug(readAheadText);
+    TLog::CmdLine().Info(readAheadText);
     if (readAhead) {
         m_readAheadReader =
             std::make_unique<TReadAheadDataReader>(m_dataReader, TDBReadSettings::ReadBuffer());
