@@ -21,7 +21,7 @@ namespace tessaline {
 //! errors it would have met asking the inner reader itself, in the same order: a failed value or move
 //! is raised where it happened, and whether the connection was lost is asked right after the failure.
 //! At most QueueBlocks blocks of BlockRows rows exist, reused from one to the next, so memory does not
-//! grow with the source. Outside Start and Finish every operation goes to the inner reader.
+//! grow with the source. Before Start and after Close every operation goes to the inner reader.
 //! Start, Finish and the reader operations belong to one thread (the row loop's).
 class TReadAheadDataReader : public TFilterDataReader {
 public:
