@@ -57,11 +57,14 @@ void TConvertItem::Prepare() {
     LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
     const bool readAhead = ReadAhead();
-    // Said in the run's log too, beside the item's other settings, so that a run's figures can be read.
     const QString readAheadText =
         QStringLiteral("ReadAhead: ") + (readAhead ? QStringLiteral("on") : QStringLiteral("off"));
     TLog::Global().Debug(readAheadText);
-    TLog::CmdLine().Info(readAheadText);
+    // The run's log names it where it departs from the default, so that a run's figures can be read.
+    if (readAhead != TDBReadSettings::DefaultReadAhead)
+        TLog::CmdLine().Info(readAheadText);
+    else
+        TLog::CmdLine().Debug(readAheadText);
     if (readAhead) {
         m_readAheadReader =
             std::make_unique<TReadAheadDataReader>(m_dataReader, TDBReadSettings::ReadBuffer());
