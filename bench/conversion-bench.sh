@@ -15,8 +15,8 @@
 # Needs the build's tessaline and tessaline_bench_logons ($TESSALINE_BUILD_DIR, else build/), python3,
 # sqlite3 and PostgreSQL 15; installs pgloader with apt-get when it is missing and the script may
 # (root), else leaves its row out. MODES and DIRECTIONS narrow a run ("batch_operate",
-# "sqlite-pg pg-pg pg-sqlite"); READ_BUFFER sets [DBRead] ReadBuffer; KEEP_WORK=1 keeps the logs,
-# session files and SQLite files.
+# "sqlite-pg pg-pg pg-sqlite"); READ_BUFFER sets [DBRead] ReadBuffer, READ_AHEAD (1 or 0) [DBRead]
+# ReadAhead; KEEP_WORK=1 keeps the logs, session files and SQLite files.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALINE_BUILD_DIR:-$root/build}
@@ -203,7 +203,9 @@ convert() { # direction, mode
     esac
     if [ "$to" = postgres ]; then new_pg_target; else new_sqlite_target; fi
     printf '[DBWrite]\nWriteMode=%s\n' "$mode" >"$config"
-    [ -z "${READ_BUFFER:-}" ] || printf '[DBRead]\nReadBuffer=%s\n' "$READ_BUFFER" >>"$config"
+    [ -z "${READ_BUFFER:-}${READ_AHEAD:-}" ] || printf '[DBRead]\n' >>"$config"
+    [ -z "${READ_BUFFER:-}" ] || printf 'ReadBuffer=%s\n' "$READ_BUFFER" >>"$config"
+    [ -z "${READ_AHEAD:-}" ] || printf 'ReadAhead=%s\n' "$READ_AHEAD" >>"$config"
     session="$work/$direction.uld"
     rm -f "$session"
     write_session "$session" "$from" "$to"

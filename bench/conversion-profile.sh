@@ -14,8 +14,8 @@
 # Prints one line per run: target, mode, rows, seconds, rows/s, the program's CPU seconds (user and
 # system; the server's work is not in them), and an md5 of the target table's contents (the same for
 # every mode and before/after a change when no result changed). Needs the build's tessaline program
-# (TESSALINE_BUILD_DIR, default build/) and python3; the outputs stay in
-# $TESSALINE_PROFILE_DIR (default a fresh folder under /tmp, printed at the end).
+# (TESSALINE_BUILD_DIR, default build/) and python3; READ_AHEAD (1 or 0) sets [DBRead] ReadAhead; the
+# outputs stay in $TESSALINE_PROFILE_DIR (default a fresh folder under /tmp, printed at the end).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALINE_BUILD_DIR:-$root/build}
@@ -137,6 +137,7 @@ sqlite3.connect(sys.argv[1]).execute('create table dst (id integer primary key, 
     fi
     for mode in $modes; do
         printf '[DBWrite]\nWriteMode=%s\n' "$mode" >"$XDG_DATA_HOME/Tessaline/config.ini"
+        [ -z "${READ_AHEAD:-}" ] || printf '[DBRead]\nReadAhead=%s\n' "$READ_AHEAD" >>"$XDG_DATA_HOME/Tessaline/config.ini"
         session="$out/$target.$mode.uld"
         log="$out/$target.$mode.log"
         write_session "$session" "$section"

@@ -32,6 +32,11 @@ int GetReadBufferSetting() {
     return config.ReadInteger(QStringLiteral("Unload"), key, DefaultReadBuffer);
 }
 
+bool GetReadAheadSetting(bool defaultValue) {
+    return TMyIniFile(GetConfigIniFileName())
+        .ReadBool(QStringLiteral("DBRead"), QStringLiteral("ReadAhead"), defaultValue);
+}
+
 QString GetDefaultFieldType() {
     return ReadConfigString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString());
 }

@@ -17,6 +17,10 @@ int ReadConfigInteger(const QString &section, const QString &key, int defaultVal
 //! "Unload"/"ReadBuffer" is read instead. The range check is the caller's.
 int GetReadBufferSetting();
 
+//! "DBRead"/"ReadAhead": whether database sources are read on a thread of their own while rows are
+//! converted and written; the default when unset.
+bool GetReadAheadSetting(bool defaultValue);
+
 //! "DBImport"/"DefaultFieldType": the column type for a column whose type cannot be mapped; empty
 //! unless set.
 QString GetDefaultFieldType();

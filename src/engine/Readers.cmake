@@ -3,6 +3,7 @@ target_sources(tessaline_core PRIVATE
     UDataReader.cpp UDataReader.h
     UDBReadSettings.cpp UDBReadSettings.h
     ULobConvertOptions.cpp ULobConvertOptions.h
+    UReadAheadDataReader.cpp UReadAheadDataReader.h
     UTableStruct.cpp UTableStruct.h
     UUniDBReader.cpp UUniDBReader.h
 )

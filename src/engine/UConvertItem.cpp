@@ -3,8 +3,10 @@
 #include "base/UException.h"
 #include "engine/UBadFileCreator.h"
 #include "engine/UConvertOptions.h"
+#include "engine/UDBReadSettings.h"
 #include "engine/UDataReader.h"
 #include "engine/UDataWriter.h"
+#include "engine/UReadAheadDataReader.h"
 #include "log/ULog.h"
 
 namespace tessaline {
@@ -23,6 +25,10 @@ TConvertItem::TConvertItem() : m_badFileCreator(std::make_unique<TBadFileCreator
 
 TConvertItem::~TConvertItem() = default;
 
+bool TConvertItem::ReadAhead() const {
+    return m_readAhead.value_or(TDBReadSettings::ReadAhead());
+}
+
 bool TConvertItem::OwnsWriterStart() const {
     return !m_destOptions->IntoOne() || m_destOptions->IsFirstItem();
 }
@@ -32,6 +38,8 @@ bool TConvertItem::OwnsWriterEnd() const {
 }
 
 void TConvertItem::Prepare() {
+    // The last item's wrapper refers to that item's reader.
+    m_readAheadReader.reset();
     LogStep(QStringLiteral("SourceOptions.PrepareConvert"));
     m_sourceOptions->PrepareConvert();
     LogStep(QStringLiteral("SourceOptions.DataReader"));
@@ -48,6 +56,20 @@ void TConvertItem::Prepare() {
         throw Exception(QStringLiteral("TConvertItem.Prepare: the destination options give no data writer"));
     LogStep(QStringLiteral("ConfigDataReaderWithConvertRowsSelectOptions"));
     ConfigDataReaderWithConvertRowsSelectOptions();
+    const bool readAhead = ReadAhead();
+    const QString readAheadText =
+        QStringLiteral("ReadAhead: ") + (readAhead ? QStringLiteral("on") : QStringLiteral("off"));
+    TLog::Global().Debug(readAheadText);
+    // The run's log names it where it departs from the default, so that a run's figures can be read.
+    if (readAhead != TDBReadSettings::DefaultReadAhead)
+        TLog::CmdLine().Info(readAheadText);
+    else
+        TLog::CmdLine().Debug(readAheadText);
+    if (readAhead) {
+        m_readAheadReader =
+            std::make_unique<TReadAheadDataReader>(m_dataReader, TDBReadSettings::ReadBuffer());
+        m_dataReader = m_readAheadReader.get();
+    }
     if (m_dataWriter->NeedInitBySourceTableStruct()) {
         LogStep(QStringLiteral("FDataWriter.InitBySourceTableStruct"));
         m_dataWriter->InitBySourceTableStruct(m_sourceOptions->TableStruct());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 namespace tessaline {
 
@@ -12,6 +13,7 @@ class TDataReader;
 class TDataWriter;
 class TDestOptions;
 class TPartRowDataReader;
+class TReadAheadDataReader;
 class TSourceOptions;
 
 //! What one conversion item needs from the session's options, prepared in a fixed order: the
@@ -40,8 +42,15 @@ public:
     bool MultiItem() const { return m_multiItem; }
     void SetMultiItem(bool on) { m_multiItem = on; }
 
+    //! Whether the reader is read on a thread of its own while the row loop converts and writes;
+    //! config.ini [DBRead] "ReadAhead" unless set.
+    bool ReadAhead() const;
+    void SetReadAhead(bool on) { m_readAhead = on; }
+
     //! Valid after Prepare.
     TDataReader *DataReader() const { return m_dataReader; }
+    //! The reader that reads ahead, when the item reads ahead; it is DataReader. Valid after Prepare.
+    TReadAheadDataReader *ReadAheadReader() const { return m_readAheadReader.get(); }
     TDataWriter *DataWriter() const { return m_dataWriter; }
     TBadFileCreator &BadFileCreator() const { return *m_badFileCreator; }
 
@@ -70,9 +79,13 @@ private:
     TConvertRowsSelectOptions *m_rowsSelectOptions = nullptr;
     TConvertMiscOptions *m_miscOptions = nullptr;
     bool m_multiItem = false;
+    //! Unset: the setting of config.ini, read when first needed.
+    std::optional<bool> m_readAhead;
     TDataReader *m_dataReader = nullptr;
     TDataWriter *m_dataWriter = nullptr;
     std::unique_ptr<TPartRowDataReader> m_partRowReader;
+    // Over the reader and its row window: it goes first.
+    std::unique_ptr<TReadAheadDataReader> m_readAheadReader;
     std::unique_ptr<TBadFileCreator> m_badFileCreator;
 };
 

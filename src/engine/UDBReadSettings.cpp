@@ -12,4 +12,9 @@ int TDBReadSettings::ReadBuffer() {
     return Value;
 }
 
+bool TDBReadSettings::ReadAhead() {
+    static const bool Value = GetReadAheadSetting(DefaultReadAhead);
+    return Value;
+}
+
 } // namespace tessaline

@@ -2,13 +2,19 @@
 
 namespace tessaline {
 
-//! The rows a reader fetches per round trip, read once from config.ini.
+//! How database sources are read: the rows fetched per round trip and whether they are read ahead,
+//! read once from config.ini.
 class TDBReadSettings {
 public:
     static constexpr int DefaultReadBuffer = 50;
     //! "DBRead"/"ReadBuffer" (or "Unload"/"ReadBuffer"), read on first use; a value outside 1..65535
     //! gives the default.
     static int ReadBuffer();
+    // Off: on the measured machines reading ahead did not make a run faster (docs/performance.md).
+    static constexpr bool DefaultReadAhead = false;
+    //! "DBRead"/"ReadAhead", read on first use: a database source is read on a thread of its own
+    //! while the row loop converts and writes (TReadAheadDataReader).
+    static bool ReadAhead();
 };
 
 } // namespace tessaline

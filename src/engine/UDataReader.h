@@ -11,7 +11,7 @@ namespace tessaline {
 
 //! Delivers the rows of one conversion item, one at a time, as value texts by column index. A NULL
 //! value is a null QString; empty text stays an empty, non-null one. Rows are numbered from 1 and
-//! readers only move forward. Used on one thread.
+//! readers only move forward. Used on one thread at a time.
 class TDataReader : public TObject {
 public:
     TDataReader() = default;
@@ -34,6 +34,8 @@ public:
     virtual QString GetValue(int column) = 0;
     //! The value as it is passed on; large objects may go to files of their own.
     virtual QString FilteredValue(int column) { return GetValue(column); }
+    //! Whether FilteredValue may give another text than GetValue for some column of the open result.
+    virtual bool FiltersValues() const { return false; }
     virtual int GetRecordCount() const = 0;
     virtual int GetFieldCount() const = 0;
     virtual bool IgnoreTotalRows() const { return false; }
@@ -72,6 +74,7 @@ public:
     QString GetFieldName(int column) const override { return m_inner->GetFieldName(column); }
     QString GetValue(int column) override { return m_inner->GetValue(column); }
     QString FilteredValue(int column) override { return m_inner->FilteredValue(column); }
+    bool FiltersValues() const override { return m_inner->FiltersValues(); }
     int GetRecordCount() const override { return m_inner->GetRecordCount(); }
     int GetFieldCount() const override { return m_inner->GetFieldCount(); }
     bool ConnectionLost() const override { return m_inner->ConnectionLost(); }

@@ -5,6 +5,7 @@
 #include "engine/UConvertItem.h"
 #include "engine/UDataReader.h"
 #include "engine/UDataWriter.h"
+#include "engine/UReadAheadDataReader.h"
 #include "log/UInteraction.h"
 #include "log/ULog.h"
 
@@ -141,7 +142,8 @@ void TGridDataConverter::Init() {
     Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     m_badFileCreator->StartCreate();
     m_fieldCount = m_reader->GetFieldCount();
-    const auto *window = dynamic_cast<const TPartRowDataReader *>(m_reader);
+    const TReadAheadDataReader *readAhead = m_item->ReadAheadReader();
+    const auto *window = dynamic_cast<const TPartRowDataReader *>(readAhead ? readAhead->Inner() : m_reader);
     m_positionOffset = window ? window->StartRow() - 1 : 0;
 }
 
@@ -173,6 +175,10 @@ void TGridDataConverter::StartConvert() {
         // the rows before it here.
         if (!m_reader->IgnoreTotalRows() && m_reader->GetRecordCount() != 0)
             m_reader->GotoIndex(1);
+        if (TReadAheadDataReader *readAhead = m_item->ReadAheadReader()) {
+            Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.ReadAhead"));
+            readAhead->Start();
+        }
         Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception &e) {
         AddException(e);
@@ -181,6 +187,10 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::EndConvert() {
+    // The loop has ended: what the worker read beyond its last row is not wanted, and the source's
+    // connection is the main thread's again.
+    if (TReadAheadDataReader *readAhead = m_item->ReadAheadReader())
+        readAhead->Finish();
     if (m_sourceLost.isEmpty())
         m_handledThrough = LastIndex();
     if (FlushWriter() && FinishWriter()) {

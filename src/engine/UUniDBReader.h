@@ -59,7 +59,8 @@ protected:
 };
 
 //! The reader of a database source through the access layer. Open runs the text as a script, so a
-//! source may be several statements whose last one returns the rows. Used on one thread.
+//! source may be several statements whose last one returns the rows. Used on one thread at a time:
+//! while it is read ahead (TReadAheadDataReader), by the worker alone.
 class TUniDBReader : public TDBReader {
 public:
     TUniDBReader();
@@ -79,6 +80,8 @@ public:
     QString GetFieldName(int column) const override;
     QString GetValue(int column) override;
     QString FilteredValue(int column) override;
+    //! BLOBs go to files of their own.
+    bool FiltersValues() const override { return m_blobUnload != nullptr; }
     void SetFetchRows(int rows) override;
     int GetFetchRows() const override;
     bool ConnectionLost() const override;

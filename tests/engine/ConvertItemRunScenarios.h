@@ -273,4 +273,98 @@ TEST_P(ConvertItemRun, NumberTextsArriveAsTheirNumbers) {
         EXPECT_DOUBLE_EQ(rows.at(0).value(i).toDouble(), cases[i].expected) << cases[i].value;
 }
 
+// Reading the source ahead on a thread of its own gives what reading it row by row gives: the target's
+// rows, the bad-rows file, the errors and the counts. 130 rows span several blocks; some names are
+// NULL, some rows carry binary values, some amounts are no numbers, and the view "src_ra_broken"
+// fails as its row 77 is read.
+TEST_P(ConvertItemRun, ReadingAheadGivesTheSameRowsBadRowsAndCounts) {
+    const bool postgres = QLatin1String(GetParam().source) == QLatin1String("Postgres");
+    Source().Run(QStringLiteral("drop view if exists src_ra_broken"));
+    CreateTable(Source(), QStringLiteral("src_ra"),
+                QStringLiteral("id integer, name varchar(20), amount varchar(10), data ") +
+                    (postgres ? QStringLiteral("bytea") : QStringLiteral("blob")));
+    QStringList rows;
+    for (int i = 1; i <= 130; ++i) {
+        const QString name = i % 7 == 0 ? QStringLiteral("null") : QStringLiteral("'name %1'").arg(i);
+        const QString hex = QStringLiteral("0A%1FF").arg(i % 256, 2, 16, QLatin1Char('0'));
+        const QString data = i % 3 != 0 ? QStringLiteral("null")
+                             : postgres ? QStringLiteral("'\\x%1'::bytea").arg(hex)
+                                        : QStringLiteral("X'%1'").arg(hex);
+        rows.append(QStringLiteral("%1, %2, '%3', %4").arg(i).arg(name).arg(i * 10).arg(data));
+    }
+    InsertRows(Source(), QStringLiteral("src_ra"), rows);
+    const QString failing =
+        postgres ? QStringLiteral("case when id = 77 then (1 / (id - 77))::text else amount end")
+                 : QStringLiteral("case when id = 77 then abs(-9223372036854775808) "
+                                  "else amount end");
+    Source().Run(QStringLiteral("create view src_ra_broken as select id, "
+                                "name, %1 as amount, data from src_ra")
+                     .arg(failing));
+
+    struct TCase {
+        const char *name;
+        const char *source;
+        QStringList update;
+    };
+    const TCase cases[] = {
+        {"clean rows, NULLs and binary values", "src_ra", {}},
+        {"amounts that are no numbers",
+         "src_ra",
+         {QStringLiteral("update src_ra set amount = 'abc' where id in (5, 50, 51, 129)")}},
+        {"a source that fails mid-read", "src_ra_broken", {}},
+    };
+    struct TOutcome {
+        QString escaped;
+        QList<QStringList> target;
+        QByteArray badFile;
+        QStringList errors;
+        QList<int> counts;
+        bool operator==(const TOutcome &) const = default;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &statement : c.update)
+            Source().Run(statement);
+        const QString source = QString::fromLatin1(c.source);
+        const auto runWith = [&](bool readAhead) {
+            CreateTable(Target(), QStringLiteral("dst_ra"),
+                        QStringLiteral("id integer, name varchar(20), amount integer, data varchar(200)"));
+            const QString badFile = FreshBadFile(source);
+            TItemRun run(Source(), source, Target(), QStringLiteral("dst_ra"));
+            run.Item.SetReadAhead(readAhead);
+            TOutcome outcome;
+            outcome.escaped = run.Run();
+            outcome.target =
+                Target().Rows(QStringLiteral("select id, name, amount, data from dst_ra order by id"));
+            outcome.badFile = ReadBytes(badFile);
+            outcome.errors = run.Errors;
+            outcome.counts = {run.Status().TotalRows(), run.Status().ConvertedRows(),
+                              run.Status().ErrorCount()};
+            QFile::remove(badFile);
+            return outcome;
+        };
+        const TOutcome direct = runWith(false);
+        const TOutcome ahead = runWith(true);
+        EXPECT_EQ(ahead.escaped, direct.escaped);
+        EXPECT_EQ(ahead.target, direct.target);
+        EXPECT_EQ(ahead.badFile, direct.badFile);
+        EXPECT_EQ(ahead.errors, direct.errors);
+        EXPECT_EQ(ahead.counts, direct.counts);
+        // The rows arrived, NULLs as NULLs and binary values as values; the broken source said so.
+        const auto row = [&direct](const char *id) {
+            for (const QStringList &r : direct.target)
+                if (r.value(0) == QLatin1String(id))
+                    return r;
+            return QStringList();
+        };
+        EXPECT_EQ(row("2"), QStringList({"2", "name 2", "20", "<null>"}));
+        EXPECT_NE(row("3").value(3, QStringLiteral("<null>")), QStringLiteral("<null>"));
+        EXPECT_EQ(row("7").value(1), QStringLiteral("<null>"));
+        if (source == QLatin1String("src_ra_broken"))
+            EXPECT_TRUE(direct.errors.join(u' ').contains(QStringLiteral("Read Data Error")) ||
+                        !direct.escaped.isEmpty())
+                << direct.errors.join(u' ').toStdString();
+    }
+}
+
 } // namespace tessaline::test

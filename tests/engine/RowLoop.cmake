@@ -7,4 +7,5 @@ tessaline_add_tests(engine_rowloop_tests SOURCES
     UConvertOptionsTest.cpp
     UConvertStatusTest.cpp
     UIterativeConverterTest.cpp
+    UReadAheadDataReaderTest.cpp
 )

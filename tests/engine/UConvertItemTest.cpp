@@ -7,6 +7,7 @@
 #include "RowLoopTestSupport.h"
 #include "TestSupport.h"
 #include "base/UFolders.h"
+#include "engine/UReadAheadDataReader.h"
 #include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ TEST(UConvertItem, PrepareRunsItsStepsInOrderOnBothLogs) {
     TSamplingWriter writer(NumberedNames());
     TRowLoop loop(std::make_unique<TMemoryReader>(NumberedNames(), NumberedRows(12)), &writer);
     loop.ConvertType.SetConvertType(QStringLiteral("QueryToTable"));
+    loop.Item.SetReadAhead(false);
     TCapturedLog global(QStringLiteral("Global"));
     TCapturedLog cmdline(QStringLiteral("cmdline"));
 
@@ -64,9 +66,19 @@ TEST(UConvertItem, PrepareRunsItsStepsInOrderOnBothLogs) {
     EXPECT_EQ(global.Count(QStringLiteral("DataWriter class TSamplingWriter")), 1);
     EXPECT_EQ(loop.Item.DataWriter(), &writer);
     EXPECT_EQ(loop.Item.DataReader(), &loop.Source->Reader());
+    EXPECT_EQ(loop.Item.ReadAheadReader(), nullptr);
+    EXPECT_EQ(global.Count(QStringLiteral("ReadAhead: off")), 1);
     EXPECT_EQ(writer.StructNames, NumberedNames());
     ASSERT_EQ(writer.Samples.size(), 10);
     EXPECT_EQ(writer.Samples.at(9), NumberedRows(10).at(9));
+
+    // Reading ahead puts its reader over the source's, as the last of the item's readers.
+    loop.Item.SetReadAhead(true);
+    loop.Item.Prepare();
+    ASSERT_NE(loop.Item.ReadAheadReader(), nullptr);
+    EXPECT_EQ(loop.Item.DataReader(), loop.Item.ReadAheadReader());
+    EXPECT_EQ(loop.Item.ReadAheadReader()->Inner(), &loop.Source->Reader());
+    EXPECT_EQ(cmdline.Count(QStringLiteral("ReadAhead: on")), 1);
 }
 
 TEST(UConvertItem, ALaterItemOfASharedDestinationKeepsTheWriterAndATableSourceIsNotSampled) {
