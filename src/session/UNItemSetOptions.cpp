@@ -11,6 +11,8 @@
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
 
+#include <algorithm>
+
 namespace tessaline {
 
 namespace {
@@ -83,6 +85,40 @@ QStringList SplitCommaText(const QString &text) {
     return names;
 }
 
+QString QuoteMapField(const QString &name) {
+    static const QString Separators = QStringLiteral("|;#,=\"");
+    const bool quoted = !name.isEmpty() && (std::any_of(name.begin(), name.end(),
+                                                        [](QChar c) { return Separators.contains(c); }) ||
+                                            name.front().isSpace() || name.back().isSpace());
+    return quoted ? Quote + QString(name).replace(Quote, QStringLiteral("\"\"")) + Quote : name;
+}
+
+QStringList SplitOutsideQuotes(const QString &text, QChar separator, bool skipEmpty) {
+    QStringList parts;
+    QString part;
+    bool inQuotes = false;
+    for (QChar c : text) {
+        if (c == Quote)
+            inQuotes = !inQuotes;
+        if (c == separator && !inQuotes) {
+            if (!skipEmpty || !part.isEmpty())
+                parts.append(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!skipEmpty || !part.isEmpty())
+        parts.append(part);
+    return parts;
+}
+
+QString UnquoteMapField(const QString &part) {
+    if (part.size() < 2 || part.front() != Quote || part.back() != Quote)
+        return part;
+    return part.mid(1, part.size() - 2).replace(QStringLiteral("\"\""), QString(Quote));
+}
+
 // ---- TSourceItemsOptions
 
 const QString TSourceItemsOptions::ItemsKey = QStringLiteral("SelectedItems");
@@ -101,14 +137,8 @@ void TSourceItemsOptions::LoadFromFile(const TMyIniFile &file, const QString &se
         }
     }
     m_items.clear();
-    QString maps = file.ReadString(section, TTableItemMapDestColumnOptions::TableMapsKey, QString());
-    if (!maps.contains(QLatin1Char(';')))
-        maps.replace(QLatin1Char('#'), QLatin1Char(';'));
-    for (const QString &entry : maps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QStringList fields = entry.split(QLatin1Char(';'));
-        if (fields.size() >= 2 && TextToBool(fields.at(0)))
-            m_items.append(fields.at(1));
-    }
+    for (const TItemMapItem &item : TTableItemMapDestColumnOptions::ReadTableMaps(file, section))
+        m_items.append(item.SourceName);
     if (m_items.isEmpty())
         throw file.MissingKeyError(section, ItemsKey);
 }
