@@ -165,7 +165,8 @@ void TTableCreator::BuildStatements() {
         QString constraint = QStringLiteral("pk_") + info.TableName;
         constraint.remove(QLatin1Char(' '));
         constraint.replace(QLatin1Char('-'), QLatin1Char('_'));
-        sql += QStringLiteral("CONSTRAINT ") + constraint.left(GetMaxFieldNameLength()) +
+        sql += QStringLiteral("CONSTRAINT ") +
+               m_dbHelper->QuoteName(constraint.left(GetMaxFieldNameLength())) +
                QStringLiteral(" PRIMARY KEY(") + primaryKeys + QLatin1Char(')');
     } else {
         sql = DropTrailingChar(sql.trimmed(), QLatin1Char(','));
@@ -190,10 +191,9 @@ void TTableCreator::BuildStatements() {
         const QString index = info.IndexColumns.Name(i);
         if (index.isEmpty())
             continue;
-        QStringList columns = info.IndexColumns.Value(i).split(QLatin1Char(','));
+        QStringList columns = SplitCommaText(info.IndexColumns.Value(i));
         bool inPrimaryKey = false;
         for (QString &column : columns) {
-            column = column.trimmed();
             inPrimaryKey = inPrimaryKey || TextToBool(info.PrimaryKeys.Values(column));
             // The index names the columns as the table was created: cut and made unique.
             const auto found = statementNames.constFind(column.toLower());
@@ -206,8 +206,9 @@ void TTableCreator::BuildStatements() {
         used << name;
         const bool unique = info.IndexKinds.Values(index) == QLatin1String("UNIQUE");
         IndexSQLs << QStringLiteral("create ") + (unique ? QStringLiteral("unique ") : QString()) +
-                         QStringLiteral("index ") + name + QStringLiteral(" on ") + GetQualifiedTableName() +
-                         QStringLiteral(" (") + m_dbHelper->QuoteNameList(columns) + QLatin1Char(')');
+                         QStringLiteral("index ") + m_dbHelper->QuoteName(name) + QStringLiteral(" on ") +
+                         GetQualifiedTableName() + QStringLiteral(" (") + m_dbHelper->QuoteNameList(columns) +
+                         QLatin1Char(')');
     }
 }
 

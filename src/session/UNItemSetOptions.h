@@ -10,11 +10,6 @@ namespace tessaline {
 class TTableDestOptions;
 class TTableSourceOptions;
 
-//! Names joined by ","; a name that holds a ",", a double quote or a character up to the blank is
-//! written in double quotes with inner quotes doubled.
-QString JoinCommaText(const QStringList &names);
-//! The names of a text JoinCommaText wrote; blanks around an unquoted name are dropped.
-QStringList SplitCommaText(const QString &text);
 //! A name for the map texts of a session file ("TableMaps", "FieldsMaps"): in double quotes, inner
 //! quotes doubled, when it holds one of their separators ("|", ";", "#", ",", "="), a double quote or
 //! a blank at either end; otherwise as it is, as older files hold every name.

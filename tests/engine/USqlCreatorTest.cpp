@@ -39,6 +39,8 @@ TEST(USqlCreator, ParameterNamesAreCleanedCutAndNumbered) {
         {{"Price/Unit"}, {"p_Price_0"}},
         {{"Order Date"}, {"p_Order_Date_0"}},
         {{"it's:x\r\n[1]"}, {"p_it_s_x_1__0"}},
+        // Only letters, digits and "_" stay: anything else would end the name inside the statement.
+        {{"semi;drop t", "a,b=c\td+e", "\u0422\u0430\u0431 \u8868"}, {"p_semi_drop_t_0", "p_a_b_c_d_e_0", "p_\u0422\u0430\u0431_\u8868_0"}},
         {{long40}, {"p_abcdefghijklmnopqrstuvwxyz_0"}},
         // A name cut to 26 characters and numbered counts on from the number it already carries.
         {{long40, long40b, long40.toLower()},

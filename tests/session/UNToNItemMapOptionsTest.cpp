@@ -1,6 +1,7 @@
 #include "session/UNToNItemMapOptions.h"
 
 #include "SessionTestSupport.h"
+#include "base/UStrUtils.h"
 #include "db/access/UUniQuery.h"
 #include "engine/UConvertOptions.h"
 #include "engine/UTableStruct.h"
