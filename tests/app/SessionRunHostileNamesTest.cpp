@@ -17,30 +17,18 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SessionRunOn);
 namespace {
 
 //! Each name is a source table, its second column, and (with "_ix") the index on that column.
-const QStringList Names{
-    QStringLiteral("dq\"x"),
-    QStringLiteral("sq'x"),
-    QStringLiteral("bq`x"),
-    QStringLiteral("[sb]"),
-    QStringLiteral("semi;drop table victim"),
-    QStringLiteral("dash--x"),
-    QStringLiteral("/*open"),
-    QStringLiteral("close*/"),
-    QStringLiteral("tab\tx"),
-    QStringLiteral(" padded "),
-    QStringLiteral("\u0422\u0430\u0431\u043b\u0438\u0446\u0430"),
-    QStringLiteral("\u03a0\u03af\u03bd\u03b1\u03ba\u03b1\u03c2"),
-    QStringLiteral("\u8868\u683c"),
-    QStringLiteral("select"),
-    QStringLiteral("\"victim"),
-    QStringLiteral("../up/x"),
-    QStringLiteral("a.b"),
-    QStringLiteral("pipe|semi;hash#comma,eq=x"),
-    // Near PostgreSQL's 63 bytes, with room for "_ix".
-    QStringLiteral("long_").leftJustified(58, QLatin1Char('n')),
-};
+const QStringList Names = [] {
+    QStringList names = HostileNames();
+    // A session file's value holds no line break: such a name is refused when the session is saved.
+    names.removeAll(QStringLiteral("line\nbreak"));
+    return names + QStringList{QStringLiteral("\"victim"), QStringLiteral("../up/x"), QStringLiteral("a.b"),
+                               QStringLiteral("pipe|semi;hash#comma,eq=x"),
+                               // Near PostgreSQL's 63 bytes, with room for "_ix".
+                               QStringLiteral("long_").leftJustified(58, QLatin1Char('n'))};
+}();
 
-const QString Victim = QStringLiteral("victim");
+// The table a name such as "semi;drop table t" would drop, were it read as SQL.
+const QString Victim = QStringLiteral("t");
 
 //! The table a name goes to: a destination name's "/" and "\\" become "_".
 QString Dest(QString name) {

@@ -2,6 +2,7 @@
 
 #include "engine/USqlCreator.h"
 
+#include "TestSupport.h"
 #include "WriterTestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/UException.h"
@@ -124,21 +125,7 @@ TEST(USqlCreator, TableStatementsAndPlainParameters) {
 // it is the statement of a plain name taken out the same way.
 TEST(USqlCreator, HostileNamesStayInsideTheirQuotesInEveryStatement) {
     InitDBClasses();
-    const QStringList names{"dq\"x",
-                            "sq'x",
-                            "bq`x",
-                            "[sb]",
-                            "a]b",
-                            "semi;drop table t",
-                            "dash--x",
-                            "/*open",
-                            "close*/",
-                            "line\nbreak",
-                            "tab\tx",
-                            " padded ",
-                            "\u0422\u0430\u0431\u043b\u0438\u0446\u0430",
-                            "\u8868\u683c",
-                            "select"};
+    const QStringList &names = HostileNames();
     for (const char *kind : {"MsSql", "Oracle"}) {
         const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(QLatin1String(kind));
         const TScriptRules rules = CreateUniProvider(QLatin1String(kind))->ScriptRules();

@@ -185,19 +185,7 @@ TEST_F(TableCreator, SqlServerTableWithDefaultsAndKeyAsOracleAndSqlServerTexts) 
 // statements are the statements they are under the kind's splitting rules, and the table and the
 // column stand in them only inside the kind's quotes.
 TEST_F(TableCreator, HostileNamesStayInsideTheirQuotes) {
-    const QStringList names{"dq\"x",
-                            "sq'x",
-                            "bq`x",
-                            "[sb]",
-                            "a]b",
-                            "semi;drop table t",
-                            "dash--x",
-                            "/*open",
-                            "close*/",
-                            "tab\tx",
-                            "\u0422\u0430\u0431\u043b\u0438\u0446\u0430",
-                            "\u8868\u683c",
-                            "select"};
+    const QStringList &names = HostileNames();
     for (const char *kind : {"MsSql", "Oracle"}) {
         const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(QLatin1String(kind));
         for (const QString &name : names) {
