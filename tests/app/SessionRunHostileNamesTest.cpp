@@ -2,6 +2,7 @@
 // quotes of every kind, statement ends, comment marks, blanks, letters beyond Latin, keywords. Run by
 // the program itself between SQLite files and the throw-away PostgreSQL server: each table moves its
 // rows, a created table carries the exact names, and nothing else in either catalogue changes.
+#include "HostileNames.h"
 #include "SessionRunScenarios.h"
 
 #include <gtest/gtest.h>

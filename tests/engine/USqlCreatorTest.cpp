@@ -2,7 +2,7 @@
 
 #include "engine/USqlCreator.h"
 
-#include "TestSupport.h"
+#include "HostileNames.h"
 #include "WriterTestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/UException.h"

@@ -1,5 +1,6 @@
 #include "schema/UTableCreator.h"
 
+#include "HostileNames.h"
 #include "SchemaTestSupport.h"
 #include "base/UException.h"
 #include "db/UDBHelper.h"
