@@ -322,7 +322,8 @@ void TNToNItemMapOptions::SelectItem(int index) {
     if (!sourceSet || !destSet)
         throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
-    QString destName = DestNameOf(item);
+    // The name the destination set selects ("/" made "_"): the table is looked for, and made, by it.
+    QString destName = TNItemDestSetOptions::TableNameOf(DestNameOf(item));
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
     // A table that cannot be made fails its item here, with the statement and the database's message,
     // before anything tries to write to it.

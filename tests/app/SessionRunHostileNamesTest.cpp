@@ -124,14 +124,11 @@ TEST_F(HostileNames, MoveTheirRowsAndTouchNothingElse) {
         // The SQLite driver reports a result's column "a.b" as "b", on either side (left as it is).
         QStringList sourceNames = Names;
         if (sourceKind == u"Sqlite" || targetKind == u"Sqlite")
-            sourceNames.removeAll(QStringLiteral("a.b"));
+            sourceNames.removeIf([](const QString &name) { return name.contains(u'.'); });
         for (const bool create : {true, false}) {
-            // Left as they are, and so left out: a destination name's "/" becomes "_", but the run then
-            // makes a table of the source's own name; a created table's column loses its end blanks
-            // (the name rules), and the SQLite source is then read by that name, which SQLite takes
-            // for a text.
+            // Left as it is, and so left out: a created table's column loses its end blanks (the name
+            // rules), and the SQLite source is then read by that name, which SQLite takes for a text.
             QStringList names = sourceNames;
-            names.removeIf([](const QString &name) { return name.contains(u'/'); });
             if (create)
                 names.removeAll(QStringLiteral(" padded "));
             SCOPED_TRACE(std::string(k.source) + " to " + k.target + (create ? ", created" : ", existing"));
