@@ -60,6 +60,70 @@ QString DequoteString(const QString &text, QChar quote) {
     return result;
 }
 
+namespace {
+
+const QChar Quote = QLatin1Char('"');
+
+bool NeedsQuotes(const QString &name) {
+    for (QChar c : name) {
+        // Any space, not only those up to the blank: reading trims every space around a bare name.
+        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ' || c.isSpace())
+            return true;
+    }
+    return name.isEmpty();
+}
+
+} // namespace
+
+QString JoinCommaText(const QStringList &names) {
+    QStringList parts;
+    parts.reserve(names.size());
+    for (const QString &name : names) {
+        if (NeedsQuotes(name))
+            parts.append(Quote + QString(name).replace(Quote, QStringLiteral("\"\"")) + Quote);
+        else
+            parts.append(name);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QStringList SplitCommaText(const QString &text) {
+    QStringList names;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && text.at(i).unicode() <= ' ')
+            ++i;
+        QString name;
+        if (i < n && text.at(i) == Quote) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == Quote) {
+                    if (i + 1 < n && text.at(i + 1) == Quote) {
+                        name += Quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += text.at(i++);
+            }
+            while (i < n && text.at(i) != QLatin1Char(','))
+                ++i;
+        } else {
+            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
+            const qsizetype end = comma < 0 ? n : comma;
+            name = text.mid(i, end - i).trimmed();
+            i = end;
+        }
+        names.append(name);
+        if (i < n && text.at(i) == QLatin1Char(','))
+            ++i;
+    }
+    return names;
+}
+
 QStringList SplitLines(const QString &text) {
     QStringList lines;
     qsizetype start = 0;

@@ -21,6 +21,12 @@ void SplitString(const QString &text, const QString &separator, QStringList &lis
 //! trailing quote is dropped; a result that is just the bare pair becomes empty.
 QString DequoteString(const QString &text, QChar quote);
 
+//! Names joined by ","; a name that holds a ",", a double quote or a character up to the blank is
+//! written in double quotes with inner quotes doubled.
+QString JoinCommaText(const QStringList &names);
+//! The names of a text JoinCommaText wrote; blanks around an unquoted name are dropped.
+QStringList SplitCommaText(const QString &text);
+
 //! The lines of a text; CR LF, LF and CR each end a line, and a line break at the very end does
 //! not start another (empty) line.
 QStringList SplitLines(const QString &text);

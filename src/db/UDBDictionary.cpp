@@ -67,10 +67,12 @@ private:
 
 void TTableInfo::AddIndexColumn(const QString &indexName, const QString &columnName) {
     const int index = IndexColumns.IndexOfName(indexName);
+    // A column name may hold a "," of its own: the list is a comma text that quotes such names.
     if (index < 0)
-        IndexColumns.Add(indexName, columnName);
+        IndexColumns.Add(indexName, JoinCommaText({columnName}));
     else
-        IndexColumns.SetValue(indexName, IndexColumns.Value(index) + u',' + columnName);
+        IndexColumns.SetValue(indexName,
+                              JoinCommaText(SplitCommaText(IndexColumns.Value(index)) << columnName));
 }
 
 void TTableInfo::AddIndexColumn(const QString &indexName, const QString &columnName, bool unique) {

@@ -108,9 +108,10 @@ QStringList TDBHelper::GetUpsertStatements(const QString &schema, const QString 
 }
 
 QString TDBHelper::QualifiedName(const QString &schema, const QString &table) const {
-    const QString trimmedSchema = schema.trimmed();
-    const QString quotedTable = QuoteName(table.trimmed());
-    return trimmedSchema.isEmpty() ? quotedTable : QuoteName(trimmedSchema) + QLatin1Char('.') + quotedTable;
+    // A catalogue's name may begin or end with blanks of its own: neither part is trimmed, a blank
+    // schema only stands for none.
+    const QString quotedTable = QuoteName(table);
+    return schema.trimmed().isEmpty() ? quotedTable : QuoteName(schema) + QLatin1Char('.') + quotedTable;
 }
 
 QString TDBHelper::QuoteNameList(const QStringList &list) const {

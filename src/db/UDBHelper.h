@@ -65,7 +65,7 @@ public:
                                             const QStringList &values, const QStringList &fieldNames,
                                             const QString &keyField) const;
 
-    //! QuoteName of the trimmed table, behind QuoteName of the trimmed schema and "." when the
+    //! QuoteName of the table, behind QuoteName of the schema and "." when the
     //! schema is not blank.
     QString QualifiedName(const QString &schema, const QString &table) const;
     //! QuoteName of every item, joined by ",".

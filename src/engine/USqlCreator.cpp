@@ -144,21 +144,21 @@ void TSqlCreator::Prepare() {
 }
 
 QStringList TSqlCreator::BuildParamNames(const QStringList &fieldNames) {
-    static const QString Specials = QStringLiteral(".-:\"\\?|`~!@#$%^&*()[]<>");
     QStringList names;
     names.reserve(fieldNames.size());
     for (const QString &fieldName : fieldNames) {
         QString name = fieldName;
-        name.replace(u' ', u'_');
-        for (QChar &c : name) {
-            if (Specials.contains(c) || c == u'\'')
-                c = u'_';
-        }
         name.remove(u'\n');
         name.remove(u'\r');
         const qsizetype slash = name.indexOf(u'/');
         if (slash >= 0)
             name.truncate(slash);
+        // The statement's parameter scanner reads a name of letters, digits and "_" only: any other
+        // character (";", ",", "=", a tab, ...) would end the name and leave the rest in the statement.
+        for (QChar &c : name) {
+            if (!c.isLetterOrNumber() && c != u'_')
+                c = u'_';
+        }
         name = (QStringLiteral("p_") + name).left(28) + QStringLiteral("_0");
         while (names.contains(name, Qt::CaseInsensitive)) {
             int counter = 1;

@@ -62,7 +62,8 @@ QString TDBReader::GetDesc() const {
 QString TDBReader::GetBadFileName() const {
     const QString folder = GetProductDocumentsFolder();
     ForceFolders(folder);
-    return folder + QDir::separator() + m_tableName.toLower() + QStringLiteral("_bad.csv");
+    // A table's name may hold "/" or "..": it names a file in the folder, never a path out of it.
+    return folder + QDir::separator() + FileNamePart(m_tableName.toLower()) + QStringLiteral("_bad.csv");
 }
 
 TUniDBReader::TUniDBReader() : m_query(NewQuery(nullptr)), m_script(std::make_unique<TUniScript>()) {

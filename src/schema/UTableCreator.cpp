@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace tessaline {
 
@@ -96,6 +97,13 @@ QStringList TTableCreator::StatementFieldNames() const {
     return names;
 }
 
+QString TTableCreator::StatementName(const QString &name) const {
+    // A plain name stays bare, so that the kind folds its case as it always did; any other (a table's
+    // quote, ";", "--", a blank, a letter beyond ASCII) is quoted, so that it cannot end the statement.
+    static const QRegularExpression Plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    return Plain.match(name).hasMatch() ? name : m_dbHelper->QuoteName(name);
+}
+
 QString TTableCreator::IndexName(const QString &indexName, const QStringList &used) const {
     QString name = indexName;
     const QString &table = m_tableInfo->TableName;
@@ -165,7 +173,7 @@ void TTableCreator::BuildStatements() {
         QString constraint = QStringLiteral("pk_") + info.TableName;
         constraint.remove(QLatin1Char(' '));
         constraint.replace(QLatin1Char('-'), QLatin1Char('_'));
-        sql += QStringLiteral("CONSTRAINT ") + constraint.left(GetMaxFieldNameLength()) +
+        sql += QStringLiteral("CONSTRAINT ") + StatementName(constraint.left(GetMaxFieldNameLength())) +
                QStringLiteral(" PRIMARY KEY(") + primaryKeys + QLatin1Char(')');
     } else {
         sql = DropTrailingChar(sql.trimmed(), QLatin1Char(','));
@@ -190,10 +198,9 @@ void TTableCreator::BuildStatements() {
         const QString index = info.IndexColumns.Name(i);
         if (index.isEmpty())
             continue;
-        QStringList columns = info.IndexColumns.Value(i).split(QLatin1Char(','));
+        QStringList columns = SplitCommaText(info.IndexColumns.Value(i));
         bool inPrimaryKey = false;
         for (QString &column : columns) {
-            column = column.trimmed();
             inPrimaryKey = inPrimaryKey || TextToBool(info.PrimaryKeys.Values(column));
             // The index names the columns as the table was created: cut and made unique.
             const auto found = statementNames.constFind(column.toLower());
@@ -206,8 +213,9 @@ void TTableCreator::BuildStatements() {
         used << name;
         const bool unique = info.IndexKinds.Values(index) == QLatin1String("UNIQUE");
         IndexSQLs << QStringLiteral("create ") + (unique ? QStringLiteral("unique ") : QString()) +
-                         QStringLiteral("index ") + name + QStringLiteral(" on ") + GetQualifiedTableName() +
-                         QStringLiteral(" (") + m_dbHelper->QuoteNameList(columns) + QLatin1Char(')');
+                         QStringLiteral("index ") + StatementName(name) + QStringLiteral(" on ") +
+                         GetQualifiedTableName() + QStringLiteral(" (") + m_dbHelper->QuoteNameList(columns) +
+                         QLatin1Char(')');
     }
 }
 

@@ -118,6 +118,8 @@ private:
     QString Validate(const QString &name, int maxLength, const QString &word) const;
     QStringList StatementFieldNames() const;
     QString IndexName(const QString &name, const QStringList &used) const;
+    //! The name of an index or key as a statement gives it: bare when plain, else quoted.
+    QString StatementName(const QString &name) const;
     bool ExecuteCreateTable();
     QString ForeignKeyClause(const TForeignKey &key, const QHash<QString, QString> &statementNames) const;
     //! Runs every statement, each even when one before it failed; then throws Exception with each

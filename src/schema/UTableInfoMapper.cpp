@@ -128,10 +128,10 @@ void TTableInfoMapper::AdjustNotNulls(TTableInfo &tableInfo) const {
     TNameValueList &notNulls = tableInfo.NotNulls;
     notNulls.Clear();
     for (int i = 0; i < tableInfo.IndexColumns.Count(); ++i) {
-        const QString columns = tableInfo.IndexColumns.Value(i);
+        const QStringList columns = SplitCommaText(tableInfo.IndexColumns.Value(i));
         if (tableInfo.IndexKinds.Values(tableInfo.IndexColumns.Name(i)) == QLatin1String("UNIQUE") &&
-            !columns.contains(QLatin1Char(',')))
-            TTableInfo::SetTrue(notNulls, columns);
+            columns.size() == 1)
+            TTableInfo::SetTrue(notNulls, columns.front());
     }
 }
 
@@ -142,8 +142,9 @@ void TTableInfoMapper::AdjustIndexes(TTableInfo &tableInfo) const {
         const QString index = indexes.Name(i);
         if (index.isEmpty())
             continue;
-        const QString columns = indexes.Value(i);
+        const QStringList names = SplitCommaText(indexes.Value(i));
         // The column list read as one name finds a type for single-column indexes only.
+        const QString columns = names.size() == 1 ? names.front() : indexes.Value(i);
         const QString type = tableInfo.FieldTypes.Values(columns);
         if (!destRules.CanIndex(type)) {
             tableInfo.IndexKinds.Remove(index);

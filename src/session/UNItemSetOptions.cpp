@@ -11,21 +11,14 @@
 #include "session/UTableDestOptions.h"
 #include "session/UTableSourceOptions.h"
 
+#include <algorithm>
+
 namespace tessaline {
 
 namespace {
 
 const QChar Quote = QLatin1Char('"');
 const QString LegacyCollectionsKey = QStringLiteral("Collections");
-
-bool NeedsQuotes(const QString &name) {
-    for (QChar c : name) {
-        // Any space, not only those up to the blank: reading trims every space around a bare name.
-        if (c == QLatin1Char(',') || c == Quote || c.unicode() <= ' ' || c.isSpace())
-            return true;
-    }
-    return name.isEmpty();
-}
 
 bool SourceConnected() {
     TDBObjectFactory *factory = SourceDBFactory();
@@ -34,53 +27,38 @@ bool SourceConnected() {
 
 } // namespace
 
-QString JoinCommaText(const QStringList &names) {
-    QStringList parts;
-    parts.reserve(names.size());
-    for (const QString &name : names) {
-        if (NeedsQuotes(name))
-            parts.append(Quote + QString(name).replace(Quote, QStringLiteral("\"\"")) + Quote);
-        else
-            parts.append(name);
-    }
-    return parts.join(QLatin1Char(','));
+QString QuoteMapField(const QString &name) {
+    static const QString Separators = QStringLiteral("|;#,=\"");
+    const bool quoted = !name.isEmpty() && (std::any_of(name.begin(), name.end(),
+                                                        [](QChar c) { return Separators.contains(c); }) ||
+                                            name.front().isSpace() || name.back().isSpace());
+    return quoted ? Quote + QString(name).replace(Quote, QStringLiteral("\"\"")) + Quote : name;
 }
 
-QStringList SplitCommaText(const QString &text) {
-    QStringList names;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        while (i < n && text.at(i).unicode() <= ' ')
-            ++i;
-        QString name;
-        if (i < n && text.at(i) == Quote) {
-            ++i;
-            while (i < n) {
-                if (text.at(i) == Quote) {
-                    if (i + 1 < n && text.at(i + 1) == Quote) {
-                        name += Quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += text.at(i++);
-            }
-            while (i < n && text.at(i) != QLatin1Char(','))
-                ++i;
+QStringList SplitOutsideQuotes(const QString &text, QChar separator, bool skipEmpty) {
+    QStringList parts;
+    QString part;
+    bool inQuotes = false;
+    for (QChar c : text) {
+        if (c == Quote)
+            inQuotes = !inQuotes;
+        if (c == separator && !inQuotes) {
+            if (!skipEmpty || !part.isEmpty())
+                parts.append(part);
+            part.clear();
         } else {
-            const qsizetype comma = text.indexOf(QLatin1Char(','), i);
-            const qsizetype end = comma < 0 ? n : comma;
-            name = text.mid(i, end - i).trimmed();
-            i = end;
+            part += c;
         }
-        names.append(name);
-        if (i < n && text.at(i) == QLatin1Char(','))
-            ++i;
     }
-    return names;
+    if (!skipEmpty || !part.isEmpty())
+        parts.append(part);
+    return parts;
+}
+
+QString UnquoteMapField(const QString &part) {
+    if (part.size() < 2 || part.front() != Quote || part.back() != Quote)
+        return part;
+    return part.mid(1, part.size() - 2).replace(QStringLiteral("\"\""), QString(Quote));
 }
 
 // ---- TSourceItemsOptions
@@ -101,14 +79,8 @@ void TSourceItemsOptions::LoadFromFile(const TMyIniFile &file, const QString &se
         }
     }
     m_items.clear();
-    QString maps = file.ReadString(section, TTableItemMapDestColumnOptions::TableMapsKey, QString());
-    if (!maps.contains(QLatin1Char(';')))
-        maps.replace(QLatin1Char('#'), QLatin1Char(';'));
-    for (const QString &entry : maps.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QStringList fields = entry.split(QLatin1Char(';'));
-        if (fields.size() >= 2 && TextToBool(fields.at(0)))
-            m_items.append(fields.at(1));
-    }
+    for (const TItemMapItem &item : TTableItemMapDestColumnOptions::ReadTableMaps(file, section))
+        m_items.append(item.SourceName);
     if (m_items.isEmpty())
         throw file.MissingKeyError(section, ItemsKey);
 }

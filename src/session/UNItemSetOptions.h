@@ -10,11 +10,14 @@ namespace tessaline {
 class TTableDestOptions;
 class TTableSourceOptions;
 
-//! Names joined by ","; a name that holds a ",", a double quote or a character up to the blank is
-//! written in double quotes with inner quotes doubled.
-QString JoinCommaText(const QStringList &names);
-//! The names of a text JoinCommaText wrote; blanks around an unquoted name are dropped.
-QStringList SplitCommaText(const QString &text);
+//! A name for the map texts of a session file ("TableMaps", "FieldsMaps"): in double quotes, inner
+//! quotes doubled, when it holds one of their separators ("|", ";", "#", ",", "="), a double quote or
+//! a blank at either end; otherwise as it is, as older files hold every name.
+QString QuoteMapField(const QString &name);
+//! The parts of a map text between the separators that stand outside double quotes, as written.
+QStringList SplitOutsideQuotes(const QString &text, QChar separator, bool skipEmpty = false);
+//! A part of a map text as QuoteMapField gave it: a quoted one without its quotes.
+QString UnquoteMapField(const QString &part);
 
 //! The chosen source table names, in order.
 class TSourceItemsOptions : public TDataConvertModel {

@@ -23,14 +23,15 @@ namespace tessaline {
 
 namespace {
 
-const QString EntrySeparator = QStringLiteral("|");
+const QChar EntrySeparator = QLatin1Char('|');
 const QChar FieldSeparator = QLatin1Char(';');
 const QString FieldsMapsKey = QStringLiteral("FieldsMaps");
 const QString LegacySelectedTablesKey = QStringLiteral("SelectedTables");
 
-//! Older files separate fields by "#": a text without any ";" reads with "#" as ";".
+//! Older files separate fields by "#": a text without any ";" reads with "#" as ";". Such files
+//! quote no name, so a text with a double quote is of the newer form, whose "#" stands in a name.
 QString WithFieldSeparators(QString text) {
-    if (!text.contains(FieldSeparator))
+    if (!text.contains(FieldSeparator) && !text.contains(QLatin1Char('"')))
         text.replace(QLatin1Char('#'), FieldSeparator);
     return text;
 }
@@ -70,8 +71,9 @@ QString TFieldsMapStringTranslator::Format(const QList<TFieldMapEntry> &entries)
     QStringList texts;
     texts.reserve(entries.size());
     for (const TFieldMapEntry &entry : entries) {
-        texts.append(QStringList{BoolToCompositeText(entry.Included), entry.SourceName, entry.DestName,
-                                 entry.DateFormat, QStringLiteral("0")}
+        texts.append(QStringList{BoolToCompositeText(entry.Included), QuoteMapField(entry.SourceName),
+                                 QuoteMapField(entry.DestName), QuoteMapField(entry.DateFormat),
+                                 QStringLiteral("0")}
                          .join(FieldSeparator));
     }
     return texts.join(EntrySeparator);
@@ -81,11 +83,12 @@ QList<TFieldMapEntry> TFieldsMapStringTranslator::Parse(const QString &text) {
     QList<TFieldMapEntry> entries;
     if (text.isEmpty())
         return entries;
-    for (const QString &entryText : text.split(EntrySeparator)) {
-        const QStringList fields = entryText.split(FieldSeparator);
+    for (const QString &entryText : SplitOutsideQuotes(text, EntrySeparator)) {
+        const QStringList fields = SplitOutsideQuotes(entryText, FieldSeparator);
         if (fields.size() < 2)
             continue;
-        entries.append({TextToBool(fields.at(0)), fields.at(1), fields.value(2), fields.value(3),
+        entries.append({TextToBool(fields.at(0)), UnquoteMapField(fields.at(1)),
+                        UnquoteMapField(fields.value(2)), UnquoteMapField(fields.value(3)),
                         TextToBool(fields.value(4))});
     }
     return entries;
@@ -196,27 +199,23 @@ void TTableItemMapDestColumnOptions::SaveToFile(TMyIniFile &file, const QString 
     QStringList maps;
     maps.reserve(Items().size());
     for (const TItemMapItem &item : Items())
-        maps.append(QStringList{BoolToCompositeText(item.Selected), item.SourceName, item.DestName}.join(
-            FieldSeparator));
+        maps.append(QStringList{BoolToCompositeText(item.Selected), QuoteMapField(item.SourceName),
+                                QuoteMapField(item.DestName)}
+                        .join(FieldSeparator));
     file.WriteString(section, TableMapsKey, maps.join(EntrySeparator));
     QStringList fields;
     fields.reserve(m_fieldsMaps.Count());
     for (int i = 0; i < m_fieldsMaps.Count(); ++i)
-        fields.append(m_fieldsMaps.Line(i));
+        fields.append(m_fieldsMaps.Name(i).isEmpty()
+                          ? m_fieldsMaps.Line(i)
+                          : QuoteMapField(m_fieldsMaps.Name(i)) + QLatin1Char('=') + m_fieldsMaps.Value(i));
     file.WriteString(section, FieldsMapsKey, JoinCommaText(fields));
     file.WriteBool(section, ForeignKeysKey, m_foreignKeysOn);
 }
 
 void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const QString &section) {
-    const QString maps = WithFieldSeparators(file.ReadString(section, TableMapsKey, QString()));
-    if (!maps.isEmpty()) {
-        Items().clear();
-        for (const QString &entry : maps.split(EntrySeparator, Qt::SkipEmptyParts)) {
-            const QStringList fields = entry.split(FieldSeparator);
-            if (fields.size() >= 2 && TextToBool(fields.at(0)))
-                Items().append({true, fields.at(1), fields.value(2)});
-        }
-    }
+    if (!file.ReadString(section, TableMapsKey, QString()).isEmpty())
+        Items() = ReadTableMaps(file, section);
     m_foreignKeysOn = file.ReadString(section, ForeignKeysKey, QString()).trimmed().isEmpty()
                           ? GetForeignKeysSetting()
                           : file.ReadCheckedBool(section, ForeignKeysKey, true);
@@ -226,11 +225,26 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const TMyIniFile &file, const 
     for (QString line : SplitCommaText(file.ReadString(section, FieldsMapsKey, QString()))) {
         if (line.isEmpty())
             continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals >= 0)
-            line = line.left(equals + 1) + WithFieldSeparators(line.mid(equals + 1));
-        m_fieldsMaps.AddLine(line);
+        const QStringList parts = SplitOutsideQuotes(line, QLatin1Char('='));
+        if (parts.size() < 2) {
+            m_fieldsMaps.AddLine(line);
+            continue;
+        }
+        const QString name = parts.front();
+        m_fieldsMaps.Add(UnquoteMapField(name), WithFieldSeparators(line.mid(name.size() + 1)));
     }
+}
+
+QList<TItemMapItem> TTableItemMapDestColumnOptions::ReadTableMaps(const TMyIniFile &file,
+                                                                  const QString &section) {
+    QList<TItemMapItem> items;
+    const QString maps = WithFieldSeparators(file.ReadString(section, TableMapsKey, QString()));
+    for (const QString &entry : SplitOutsideQuotes(maps, EntrySeparator, true)) {
+        const QStringList fields = SplitOutsideQuotes(entry, FieldSeparator);
+        if (fields.size() >= 2 && TextToBool(fields.at(0)))
+            items.append({true, UnquoteMapField(fields.at(1)), UnquoteMapField(fields.value(2))});
+    }
+    return items;
 }
 
 TFileKeys TTableItemMapDestColumnOptions::FileKeys() const {
@@ -308,7 +322,8 @@ void TNToNItemMapOptions::SelectItem(int index) {
     if (!sourceSet || !destSet)
         throw Exception(QStringLiteral("TNToNItemMapOptions.SelectItem: the sets hold no tables"));
     sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
-    QString destName = DestNameOf(item);
+    // The name the destination set selects ("/" made "_"): the table is looked for, and made, by it.
+    QString destName = TNItemDestSetOptions::TableNameOf(DestNameOf(item));
     TTableItemMapDestColumnOptions &columns = TableDestColumns();
     // A table that cannot be made fails its item here, with the statement and the database's message,
     // before anything tries to write to it.

@@ -85,6 +85,8 @@ class TTableItemMapDestColumnOptions : public TItemMapDestColumnOptions {
 public:
     //! The key of the pairs.
     static const QString TableMapsKey;
+    //! The selected items of the file's "TableMaps" (older files' "#" read as ";").
+    static QList<TItemMapItem> ReadTableMaps(const TMyIniFile &file, const QString &section);
     //! The key of the foreign keys switch.
     static const QString ForeignKeysKey;
 

@@ -98,9 +98,10 @@ QString TTableSourceOptions::GetConvertSql() const {
     }
     QStringList quoted;
     quoted.reserve(names.size());
+    // A catalogue's column may begin or end with blanks: trimmed, the name would be another column,
+    // or on SQLite a text of its own in every row.
     for (const QString &name : names)
-        quoted.append(
-            Helper().GetColumnSelectExpr(name.trimmed(), m_dbTableStruct->FieldType(name.trimmed())));
+        quoted.append(Helper().GetColumnSelectExpr(name, m_dbTableStruct->FieldType(name)));
     return QStringLiteral("select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" from ") +
            GetQualifiedName();
 }

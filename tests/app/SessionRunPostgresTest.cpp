@@ -8,7 +8,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QUrl>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -236,4 +240,94 @@ TEST_F(SessionRunThroughSSH, ATunnelThatCannotOpenConvertsNothingAndSaysWhy) {
         EXPECT_FALSE(lines.at(0).contains(m_ssh.Password()));
         EXPECT_EQ(TargetRows(QStringLiteral("clients")), QStringList());
     }
+}
+
+namespace {
+
+//! The forms a secret may take in a file: as it is, URL-encoded, in base64.
+QList<QByteArray> SecretForms(const QString &secret) {
+    const QByteArray bytes = secret.toUtf8();
+    return {bytes, QUrl::toPercentEncoding(secret), bytes.toBase64(),
+            bytes.toBase64(QByteArray::Base64UrlEncoding)};
+}
+
+//! The files below the folder (and the driver's communication logs of this machine written since
+//! the moment) that hold a form of a secret, each with the form found.
+QStringList FilesHolding(const QString &folder, const QStringList &secrets, const QDateTime &since) {
+    QStringList files;
+    QDirIterator below(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        files << below.next();
+    for (const QFileInfo &log :
+         QDir(QDir::tempPath()).entryInfoList({QStringLiteral("psqlodbc_*")}, QDir::Files))
+        if (log.lastModified() >= since)
+            files << log.filePath();
+    QStringList found;
+    for (const QString &file : files) {
+        const QByteArray text = ReadBytes(file);
+        for (const QString &secret : secrets)
+            for (const QByteArray &form : SecretForms(secret))
+                if (text.contains(form))
+                    found << file + QStringLiteral(": ") + QString::fromUtf8(form);
+    }
+    return found;
+}
+
+} // namespace
+
+// The runs of the command line with known passwords, the database's and the SSH server's: logons of a
+// session file's sections (through the tunnel, with a row for the bad-rows file), logon keys of the
+// command line, a batch file made with the password from the environment and run as cron runs it.
+// No file below the throw-away home (logs, bad-rows files, session files and their backups, batch
+// files, config.ini, the application data folder) nor a driver log holds a password in any form.
+TEST_F(SessionRunThroughSSH, NoPasswordStandsInTheClearInAnyFileARunWrites) {
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+    const QStringList secrets{m_server.Password(), m_ssh.Password()};
+    ASSERT_FALSE(m_server.Password().isEmpty());
+
+    // Through the tunnel, the logons from the session file; a name too long for its column is a bad row.
+    const QString tunnelled = TunnelledSession(m_ssh.Password());
+    m_target->Run(QStringLiteral("alter table %1 alter column name type varchar(2)")
+                      .arg(m_target->Table(QStringLiteral("clients"))));
+    QStringList lines = Run({QStringLiteral("session=") + tunnelled});
+    EXPECT_EQ(m_exitCode, 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(GetProductDocumentsFolder() + QStringLiteral("/customers_bad.csv")))
+        << lines.join(u'\n').toStdString();
+
+    // The logons from the command line's keys, the password among them.
+    Fresh(QStringLiteral("Sqlite"), QStringLiteral("Postgres"));
+    const QString plain =
+        m_files->Save(*m_files->TableToTable(QStringLiteral("customers"), QStringLiteral("clients"), Columns),
+                      m_folder, QStringLiteral("plain"), false);
+    lines = Run(QStringList{QStringLiteral("source_kind=SQLite"), QStringLiteral("target_kind=PostgreSQL"),
+                            QStringLiteral("session=") + plain} +
+                m_source->CmdKeys() + m_target->CmdKeys());
+    EXPECT_EQ(m_exitCode, 0) << lines.join(u'\n').toStdString();
+
+    // A batch file made with the password from the environment, then run with nothing but its file.
+    QStringList keys{QStringLiteral("make_batch=") + plain, QStringLiteral("source_kind=SQLite"),
+                     QStringLiteral("target_kind=PostgreSQL")};
+    for (const QString &key : m_source->CmdKeys() + m_target->CmdKeys())
+        if (!key.startsWith(QStringLiteral("pg_password=")))
+            keys << (key.startsWith(QStringLiteral("sqlite_")) ? QStringLiteral("source_")
+                                                               : QStringLiteral("target_")) +
+                        key;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSALINE_TARGET_PASSWORD"), m_server.Password());
+    int exitCode = -1;
+    lines = RunProgram(Program, keys, m_folder + QStringLiteral("/make.log"), environment, &exitCode);
+    ASSERT_EQ(exitCode, 0) << lines.join(u'\n').toStdString();
+    const QString batch = m_folder + QStringLiteral("/plain.sh");
+    ASSERT_TRUE(QFile::exists(batch)) << lines.join(u'\n').toStdString();
+    m_target->Run(QStringLiteral("delete from %1").arg(m_target->Table(QStringLiteral("clients"))));
+    QProcess cron;
+    cron.start(QStringLiteral("/usr/bin/env"), {QStringLiteral("-i"), QStringLiteral("HOME=") + TestHome(),
+                                                QStringLiteral("PATH=/usr/bin:/bin"),
+                                                QStringLiteral("LANG=C"), QStringLiteral("/bin/sh"), batch});
+    ASSERT_TRUE(cron.waitForFinished(120000));
+    EXPECT_EQ(cron.exitCode(), 0);
+    EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers) << "the batch file ran";
+
+    const QStringList found = FilesHolding(TestHome(), secrets, start);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }

@@ -35,3 +35,13 @@ tessaline_add_tests(session_run_created_tables_tests
     FIXTURES postgres)
 target_compile_definitions(session_run_created_tables_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
 add_dependencies(session_run_created_tables_tests tessaline)
+
+# Hostile names (quotes, statement ends, comment marks, blanks, other scripts) as tables, columns,
+# indexes and schemas of runs between SQLite files and the throw-away PostgreSQL server.
+tessaline_add_tests(session_run_hostile_names_tests
+    SOURCES SessionRunSupport.h SessionRunScenarios.h SessionRunHostileNamesTest.cpp
+    LIBS tessaline_test_postgres
+    LABELS server
+    FIXTURES postgres)
+target_compile_definitions(session_run_hostile_names_tests PRIVATE TESSALINE_PROGRAM="$<TARGET_FILE:tessaline>")
+add_dependencies(session_run_hostile_names_tests tessaline)

@@ -185,7 +185,10 @@ TEST_F(GenericDictionary, TablesAndViewsOfASchemaInTheConnectionsDatabase) {
 TEST_F(GenericDictionary, StatementsOnAQualifiedName) {
     struct TCase {
         QString schema, table, qualified;
-    } cases[] = {{"dbo", "T", "[dbo].[T]"}, {"  ", " T ", "[T]"}, {"", "Order Lines", "[Order Lines]"}};
+    };
+    // A name's own blanks belong to it: " T " is another table than "T".
+    const TCase cases[] = {
+        {"dbo", "T", "[dbo].[T]"}, {"  ", " T ", "[ T ]"}, {"", "Order Lines", "[Order Lines]"}};
     for (const TCase &c : cases) {
         EXPECT_EQ(m_dictionary.GetQualifiedName(c.schema, c.table), c.qualified);
         EXPECT_EQ(m_dictionary.GetSelectAllSQL(c.schema, c.table),

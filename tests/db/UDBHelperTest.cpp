@@ -118,9 +118,10 @@ TEST(DBHelper, QuotingTwiceChangesNothing) {
     }
 }
 
-TEST(DBHelper, QualifiedNameTrimsBothPartsAndDropsABlankSchema) {
+// A name's own blanks are part of it; a blank schema stands for none.
+TEST(DBHelper, QualifiedNameKeepsBlanksOfNamesAndDropsABlankSchema) {
     EXPECT_EQ(MsSql.QualifiedName(QStringLiteral(" dbo "), QStringLiteral(" T ")),
-              QStringLiteral("[dbo].[T]"));
+              QStringLiteral("[ dbo ].[ T ]"));
     EXPECT_EQ(MsSql.QualifiedName(QString(), QStringLiteral("T")), QStringLiteral("[T]"));
     EXPECT_EQ(Oracle.QualifiedName(QStringLiteral("   "), QStringLiteral("ORDERS")),
               QStringLiteral("\"ORDERS\""));

@@ -2,9 +2,14 @@
 
 #include "engine/USqlCreator.h"
 
+#include "HostileNames.h"
 #include "WriterTestSupport.h"
 #include "app/UDBClassInit.h"
 #include "base/UException.h"
+#include "db/UDBHelper.h"
+#include "db/UDBObjectFactory.h"
+#include "db/access/UScriptSplitter.h"
+#include "db/access/UUniProvider.h"
 #include "engine/UTableStruct.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +44,9 @@ TEST(USqlCreator, ParameterNamesAreCleanedCutAndNumbered) {
         {{"Price/Unit"}, {"p_Price_0"}},
         {{"Order Date"}, {"p_Order_Date_0"}},
         {{"it's:x\r\n[1]"}, {"p_it_s_x_1__0"}},
+        // Only letters, digits and "_" stay: anything else would end the name inside the statement.
+        {{"semi;drop t", "a,b=c\td+e", "\u0422\u0430\u0431 \u8868"},
+         {"p_semi_drop_t_0", "p_a_b_c_d_e_0", "p_\u0422\u0430\u0431_\u8868_0"}},
         {{long40}, {"p_abcdefghijklmnopqrstuvwxyz_0"}},
         // A name cut to 26 characters and numbered counts on from the number it already carries.
         {{long40, long40b, long40.toLower()},
@@ -110,6 +118,42 @@ TEST(USqlCreator, TableStatementsAndPlainParameters) {
     EXPECT_FALSE(creator.HasColumnOfDBType(QStringLiteral("TIMESTAMP")));
     EXPECT_EQ(creator.GetFieldType(2), ftWideString);
     EXPECT_EQ(creator.GetFieldType(7), ftUnknown);
+}
+
+// Table and column names of any text in the statements of SQL Server and Oracle: each statement is one
+// statement under the kind's splitting rules, and with the name taken out (quoted, and in its parameter)
+// it is the statement of a plain name taken out the same way.
+TEST(USqlCreator, HostileNamesStayInsideTheirQuotesInEveryStatement) {
+    InitDBClasses();
+    const QStringList &names = HostileNames();
+    for (const char *kind : {"MsSql", "Oracle"}) {
+        const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(QLatin1String(kind));
+        const TScriptRules rules = CreateUniProvider(QLatin1String(kind))->ScriptRules();
+        for (const char *loadType : {"Append", "Update", "upsert"}) {
+            const auto statement = [&](const QString &name) {
+                TTestTable t(QLatin1String(kind), name);
+                t.Struct.SchemaName = name;
+                t.AddColumn(QStringLiteral("id"), ftInteger, QStringLiteral("integer"));
+                t.AddColumn(name, ftWideString, QStringLiteral("varchar(20)"));
+                t.Struct.LoadType = QLatin1String(loadType);
+                t.Struct.UpdateKey = QStringLiteral("id");
+                TSqlCreator creator;
+                creator.SetTableStruct(&t.Struct);
+                return creator.GetDmlSql();
+            };
+            const auto takenOut = [&](QString sql, const QString &name) {
+                sql.remove(helper->QuoteName(name));
+                return sql.remove(TSqlCreator::BuildParamNames({QStringLiteral("id"), name}).at(1));
+            };
+            const QString plain = takenOut(statement(QStringLiteral("plain")), QStringLiteral("plain"));
+            for (const QString &name : names) {
+                SCOPED_TRACE(std::string(kind) + " " + loadType + " " + name.toStdString());
+                const QString sql = statement(name);
+                EXPECT_EQ(TScriptSplitter::Split(sql, rules).size(), 1) << sql.toStdString();
+                EXPECT_EQ(takenOut(sql, name), plain) << sql.toStdString();
+            }
+        }
+    }
 }
 
 TEST(USqlCreator, UpdateWithoutTheKeyAmongTheColumnsIsRefused) {

@@ -168,6 +168,11 @@ TEST(DBReader, DescriptionAndBadRowsFileNameFollowTheSource) {
     EXPECT_EQ(bad.fileName(), QStringLiteral("orders_bad.csv"));
     EXPECT_EQ(bad.dir().dirName(), QStringLiteral("Tessaline"));
     EXPECT_TRUE(bad.dir().exists());
+    // A table's name names a file in that folder, never a path out of it.
+    reader.SetTableName(QStringLiteral("../../x/y:z"));
+    EXPECT_EQ(QFileInfo(reader.GetBadFileName()).dir(), bad.dir());
+    EXPECT_EQ(QFileInfo(reader.GetBadFileName()).fileName(), QStringLiteral(".._.._x_y_z_bad.csv"));
+    reader.SetTableName(QStringLiteral("Orders"));
     EXPECT_TRUE(reader.GetDebugText().startsWith(QStringLiteral("DataReader class TUniDBReader\r\n Desc: ")));
 
     const QString longSql =

@@ -1,8 +1,11 @@
 #include "schema/UTableCreator.h"
 
+#include "HostileNames.h"
 #include "SchemaTestSupport.h"
 #include "base/UException.h"
+#include "db/UDBHelper.h"
 #include "db/UDBKindNames.h"
+#include "db/UDBObjectFactory.h"
 #include "db/USqlExecutor.h"
 #include "db/access/UScriptSplitter.h"
 #include "db/access/UUniProvider.h"
@@ -177,6 +180,40 @@ TEST_F(TableCreator, SqlServerTableWithDefaultsAndKeyAsOracleAndSqlServerTexts) 
                                 CreateUniProvider(QStringLiteral("Oracle"))->ScriptRules()))
         split << statement.Text;
     EXPECT_EQ(split, statements);
+}
+
+// A table, its column, key and index named with any text, as SQL Server and Oracle get them: the
+// statements are the statements they are under the kind's splitting rules, and the table and the
+// column stand in them only inside the kind's quotes.
+TEST_F(TableCreator, HostileNamesStayInsideTheirQuotes) {
+    const QStringList &names = HostileNames();
+    for (const char *kind : {"MsSql", "Oracle"}) {
+        const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(QLatin1String(kind));
+        for (const QString &name : names) {
+            SCOPED_TRACE(std::string(kind) + " " + name.toStdString());
+            TTableInfo info = Table(name, {QStringLiteral("id=int"), name + QStringLiteral("=int")});
+            info.SchemaName = name;
+            TTableInfo::SetTrue(info.PrimaryKeys, QStringLiteral("id"));
+            info.AddIndexColumn(name, name, false);
+            auto creator = Creator(kind);
+            Build(*creator, info);
+            const QStringList statements = QStringList{creator->CreateTableSQL} + creator->IndexSQLs;
+            ASSERT_EQ(statements.size(), 2);
+            // SQL Server scripts separate their batches by "GO" lines, Oracle's statements end in ";".
+            const QString end =
+                QLatin1String(kind) == u"MsSql" ? QStringLiteral("\r\nGO\r\n") : QStringLiteral(";\r\n");
+            QStringList split;
+            for (const TScriptStatement &statement : TScriptSplitter::Split(
+                     statements.join(end) + end, CreateUniProvider(QLatin1String(kind))->ScriptRules()))
+                split << statement.Text;
+            EXPECT_EQ(split, statements);
+            const QString &column = name;
+            EXPECT_TRUE(creator->CreateTableSQL.contains(helper->QuoteName(column) + u' '))
+                << split.join(u'\n').toStdString();
+            EXPECT_TRUE(creator->IndexSQLs[0].endsWith(u'(' + helper->QuoteName(column) + u')'))
+                << creator->IndexSQLs[0].toStdString();
+        }
+    }
 }
 
 TEST_F(TableCreator, WithoutPrimaryKeyNoConstraintAndNoTrailingComma) {

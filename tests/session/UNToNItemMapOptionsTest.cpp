@@ -1,6 +1,7 @@
 #include "session/UNToNItemMapOptions.h"
 
 #include "SessionTestSupport.h"
+#include "base/UStrUtils.h"
 #include "db/access/UUniQuery.h"
 #include "engine/UConvertOptions.h"
 #include "engine/UTableStruct.h"
@@ -131,6 +132,48 @@ TEST_F(NToNItemMapOptions, OlderFieldsMapsChangeTheirSeparatorsButNoTableName) {
     onlyEmpty->SaveToFile(Path(QStringLiteral("again.ula")));
     const std::unique_ptr<TConvertSession> again = m_factory.LoadSession(Path(QStringLiteral("again.ula")));
     EXPECT_TRUE(again->SameAs(*onlyEmpty));
+}
+
+// Names that hold the separators of the map texts, quotes or blanks at their ends are saved so that
+// they read back as they were, in the table maps, the fields maps and the list of source tables.
+TEST_F(NToNItemMapOptions, NamesWithTheMapsSeparatorsReadBackAsSaved) {
+    const QStringList names{"a;b",      "a|b",   "a#b",  "a,b",  "a=b",  "say \"hi\"", "\"quoted\"",
+                            " padded ", "x;--",  "it's", "[br]", "`bq`", "/*c*/",      "\u0422\u0430\u0431",
+                            "\u8868",   "select"};
+    const std::unique_ptr<TConvertSession> session = Load("-1;customers;clients");
+    auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+    auto &columns = static_cast<TTableItemMapDestColumnOptions &>(map.DestColumnOptions());
+    map.Items().clear();
+    for (const QString &name : names) {
+        map.Items().append({true, name, name + QStringLiteral("=") + name});
+        columns.SetFieldsMap(name, TFieldsMapStringTranslator::Format(
+                                       {{true, name, name + u'2', QStringLiteral("yyyy;mm|dd"), false},
+                                        {false, QStringLiteral("id"), name, QString(), false}}));
+    }
+    static_cast<TSchemaChoiceOptions &>(
+        dynamic_cast<TNItemSourceSetOptions &>(session->SourceSetOptions()).ChoiceOptions())
+        .ItemsOptions()
+        .SetItems(names);
+    session->SaveToFile(Path(QStringLiteral("hostile.ula")));
+    const std::unique_ptr<TConvertSession> again = m_factory.LoadSession(Path(QStringLiteral("hostile.ula")));
+    auto &againMap = dynamic_cast<TNToNItemMapOptions &>(again->ItemMapOptions());
+    EXPECT_EQ(againMap.Items(), map.Items());
+    const auto &againColumns =
+        dynamic_cast<const TTableItemMapDestColumnOptions &>(againMap.DestColumnOptions());
+    EXPECT_EQ(againColumns.FieldsMaps().Names(), names);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<TFieldMapEntry> entries =
+            TFieldsMapStringTranslator::Parse(againColumns.FieldsMaps().Values(name));
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0].SourceName, name);
+        EXPECT_EQ(entries[0].DestName, name + u'2');
+        EXPECT_EQ(entries[0].DateFormat, QStringLiteral("yyyy;mm|dd"));
+        EXPECT_EQ(entries[1].DestName, name);
+    }
+    // Saved once more, the file reads back the same again.
+    again->SaveToFile(Path(QStringLiteral("again.ula")));
+    EXPECT_TRUE(m_factory.LoadSession(Path(QStringLiteral("again.ula")))->SameAs(*again));
 }
 
 TEST_F(NToNItemMapOptions, ChosenTablesWithoutMapsGoToTablesNamedAfterThem) {

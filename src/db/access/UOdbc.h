@@ -66,6 +66,15 @@ inline QString FromSqlWChar(const SQLWCHAR *text, qsizetype length) {
     return QString(reinterpret_cast<const QChar *>(text), length);
 }
 
+//! A text a driver wrote into a zeroed buffer, ending at its terminator: some drivers (SQLite's) give
+//! the length of a name in bytes of UTF-8, which counts a letter beyond ASCII two or three times.
+inline QString FromSqlWCharBuffer(const SQLWCHAR *text, qsizetype length) {
+    qsizetype end = 0;
+    while (end < length && text[end] != 0)
+        ++end;
+    return FromSqlWChar(text, end);
+}
+
 //! Runs or prepares statement text. Drivers without wide entry points get it as UTF-8 from the
 //! narrow entry points: the driver manager's own conversion breaks characters outside the Basic
 //! Multilingual Plane into garbage.

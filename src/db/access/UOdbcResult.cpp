@@ -141,7 +141,7 @@ QString DescribeText(SQLHSTMT statement, SQLUSMALLINT column, SQLUSMALLINT field
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLColAttributeW(statement, column, field, buffer, sizeof(buffer), &length, nullptr)))
         return QString();
-    return FromSqlWChar(buffer, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 255));
+    return FromSqlWCharBuffer(buffer, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)), 255));
 }
 
 SQLLEN TerminatorSize(const TResultColumn &column) {
@@ -206,7 +206,7 @@ std::unique_ptr<TResultSet> TResultSet::OpenCursor(SQLHSTMT statement, const TUn
         CheckOdbc(SQLDescribeColW(statement, i, name, 512, &nameLength, &sqlType, &size, &scale, &nullable),
                   SQL_HANDLE_STMT, statement);
         TResultColumn column;
-        column.Name = FromSqlWChar(name, qMin<qsizetype>(nameLength, 511));
+        column.Name = FromSqlWCharBuffer(name, qMin<qsizetype>(nameLength, 511));
         column.TypeName = DescribeText(statement, i, SQL_DESC_TYPE_NAME);
         column.Size = static_cast<qint64>(size);
         column.Scale = scale;

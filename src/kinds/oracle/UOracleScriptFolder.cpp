@@ -152,7 +152,7 @@ QString TOracleScriptFolder::IndexStatement(const TIndexStatement &index) {
         columns.append(found == table->FieldNames.cend() ? oracleName : *found);
     }
     const QString name = m_creator.NormalizeFieldName(index.Name);
-    info.IndexColumns.Add(name, columns.join(u','));
+    info.IndexColumns.Add(name, JoinCommaText(columns));
     info.IndexKinds.Add(name, index.Unique ? QStringLiteral("UNIQUE") : QStringLiteral("NON_UNIQUE"));
     m_creator.SetTableInfo(&info);
     m_creator.BuildStatements();
