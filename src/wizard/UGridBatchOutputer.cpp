@@ -3,7 +3,6 @@
 #include "session/UItemMapOptions.h"
 #include "wizard/UTableFieldMapController.h"
 
-#include <QComboBox>
 #include <QTableWidget>
 
 namespace tessaline {
@@ -63,14 +62,6 @@ void TGridBatchOutputer::SetItemRecords(qint64 count) {
 }
 
 void TGridBatchOutputer::SetItemDest(const QString &destName) {
-    if (m_row < 0 || m_columns.DestItemColumn < 0)
-        return;
-    if (auto *list = qobject_cast<QComboBox *>(m_grid->cellWidget(m_row, m_columns.DestItemColumn))) {
-        if (list->findText(destName) < 0)
-            list->addItem(destName);
-        list->setCurrentIndex(list->findText(destName));
-        return;
-    }
     SetCell(m_columns.DestItemColumn, destName);
 }
 

@@ -11,8 +11,9 @@ namespace tessaline {
 
 struct TItemNames;
 
-//! Per-item results of a run in a grid whose rows are the session's items: the status and record
-//! count of each item as it ends, in the columns the configuration names (-1: not written).
+//! Per-item results of a run in a grid whose rows are the session's items: the status, record count
+//! and destination of each item as it ends, as the text of the columns the configuration names (-1:
+//! not written; a drop-down column is its owner's to set).
 class TGridBatchOutputer : public TBatchOutputer {
 public:
     TGridBatchOutputer(QTableWidget *grid, const TItemMapColumnConfig &columns);
