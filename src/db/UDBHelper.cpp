@@ -213,7 +213,7 @@ QString TDBHelper::TrimStatementEnd(const QString &sql) {
     return sql.left(end);
 }
 
-QString TDBHelper::GetColumnSelectExpr(const QString &name, TFieldType) const {
+QString TDBHelper::GetColumnSelectExpr(const QString &, const QString &name, TFieldType) const {
     return QuoteName(name);
 }
 

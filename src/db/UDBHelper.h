@@ -49,9 +49,11 @@ public:
     virtual QString GetDateSelectExpr(const QString &name, const QString &format) const;
     //! A select-list item that renders a number column as text in the format under its own name.
     virtual QString GetNumberSelectExpr(const QString &name, const QString &format) const;
-    //! A select-list item that reads a column of the field type whole under its own name: the
-    //! quoted name, unless the kind's driver would lose part of such a value.
-    virtual QString GetColumnSelectExpr(const QString &name, TFieldType fieldType) const;
+    //! A select-list item that reads a column of the table (its quoted, qualified name) of the field
+    //! type whole under its own name: the quoted name, unless the kind's driver would lose part of
+    //! such a value or its server would read a name that is no column as something else.
+    virtual QString GetColumnSelectExpr(const QString &table, const QString &name,
+                                        TFieldType fieldType) const;
     virtual QString GetBlobTypeNames() const;
     virtual QString GetClobTypeNames() const;
     virtual bool CanUseLoader(const TUniConnection *connection) const;

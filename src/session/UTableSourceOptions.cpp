@@ -100,10 +100,10 @@ QString TTableSourceOptions::GetConvertSql() const {
     quoted.reserve(names.size());
     // A catalogue's column may begin or end with blanks: trimmed, the name would be another column,
     // or on SQLite a text of its own in every row.
+    const QString table = GetQualifiedName();
     for (const QString &name : names)
-        quoted.append(Helper().GetColumnSelectExpr(name, m_dbTableStruct->FieldType(name)));
-    return QStringLiteral("select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" from ") +
-           GetQualifiedName();
+        quoted.append(Helper().GetColumnSelectExpr(table, name, m_dbTableStruct->FieldType(name)));
+    return QStringLiteral("select ") + quoted.join(QLatin1Char(',')) + QStringLiteral(" from ") + table;
 }
 
 void TTableSourceOptions::BeforeOpenReader() {

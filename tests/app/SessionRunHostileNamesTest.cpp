@@ -121,16 +121,12 @@ TEST_F(HostileNames, MoveTheirRowsAndTouchNothingElse) {
             ADD_FAILURE() << "the PostgreSQL fixture is not running";
             continue;
         }
-        // The SQLite driver reports a result's column "a.b" as "b", on either side (left as it is).
-        QStringList sourceNames = Names;
+        // The SQLite driver reports a result's column "a.b" as "b", on either side: such a table
+        // fails its item (SqliteColumnTheTableLacksFailsTheItem) and is left out here.
+        QStringList names = Names;
         if (sourceKind == u"Sqlite" || targetKind == u"Sqlite")
-            sourceNames.removeIf([](const QString &name) { return name.contains(u'.'); });
+            names.removeIf([](const QString &name) { return name.contains(u'.'); });
         for (const bool create : {true, false}) {
-            // Left as it is, and so left out: a created table's column loses its end blanks (the name
-            // rules), and the SQLite source is then read by that name, which SQLite takes for a text.
-            QStringList names = sourceNames;
-            if (create)
-                names.removeAll(QStringLiteral(" padded "));
             SCOPED_TRACE(std::string(k.source) + " to " + k.target + (create ? ", created" : ", existing"));
             Release();
             if (sourceKind == u"Postgres" || targetKind == u"Postgres") {
@@ -204,6 +200,37 @@ TEST_F(HostileNames, MoveTheirRowsAndTouchNothingElse) {
                     << "not made by the run: " << row.toStdString() << " (" << table.toStdString() << ")";
             }
         }
+    }
+}
+
+// A SQLite source column the run asks for and the table does not have: one renamed since the
+// session mapped it, or "a.b", which the SQLite driver reports as "b". SQLite would read a
+// double-quoted name that is no column as a text of that name in every row; the item fails instead.
+TEST_F(HostileNames, SqliteColumnTheTableLacksFailsTheItem) {
+    for (const QString &column : {QStringLiteral("gone"), QStringLiteral("a.b")}) {
+        SCOPED_TRACE(column.toStdString());
+        Release();
+        m_source = Side(QStringLiteral("Sqlite"), QStringLiteral("source"), QString());
+        m_target = Side(QStringLiteral("Sqlite"), QStringLiteral("target"), QString());
+        const bool renamed = column == u"gone";
+        const QString present = renamed ? QStringLiteral("kept") : column;
+        MakeTable(*m_source, QStringLiteral("s"), present, true);
+        MakeTable(*m_target, QStringLiteral("s"), present, false);
+        QList<QPair<QString, QString>> fieldsMaps;
+        if (renamed)
+            fieldsMaps.append({QStringLiteral("s"),
+                               TFieldsMapStringTranslator::Format(
+                                   {{true, QStringLiteral("id"), QStringLiteral("id"), QString(), false},
+                                    {true, column, present, QString(), false}})});
+        m_files = std::make_unique<TSessionFiles>(*m_source, *m_target);
+        const QString file = m_files->Save(
+            *m_files->TablesToTables({{true, QStringLiteral("s"), QStringLiteral("s")}}, fieldsMaps),
+            m_folder, QStringLiteral("lacks"));
+        m_files.reset();
+        const QString log = Run({QStringLiteral("session=") + file}).join(u'\n');
+        EXPECT_NE(m_exitCode, 0) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("no such column"))) << log.toStdString();
+        EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from s")), QStringList{QStringLiteral("0")});
     }
 }
 

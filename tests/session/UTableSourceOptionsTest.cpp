@@ -17,9 +17,9 @@ TEST_F(TableSourceOptions, RowsAreReadWithTheSelectedColumnsOnly) {
         QStringList Names;
         const char *Sql;
     } cases[] = {
-        {{1, 0}, {"title", "id"}, "select \"title\",\"id\" from \"docs\""},
-        {{0, 1}, {}, "select \"id\",\"title\" from \"docs\""},
-        {{}, {}, "select \"id\",\"title\",\"body\" from \"docs\""},
+        {{1, 0}, {"title", "id"}, R"(select "docs"."title","docs"."id" from "docs")"},
+        {{0, 1}, {}, R"(select "docs"."id","docs"."title" from "docs")"},
+        {{}, {}, R"(select "docs"."id","docs"."title","docs"."body" from "docs")"},
     };
     for (const auto &c : cases) {
         TTableSourceOptions source;

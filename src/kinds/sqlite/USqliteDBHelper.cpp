@@ -57,15 +57,18 @@ QStringList TSqliteDBHelper::GetUpsertStatements(const QString &schema, const QS
     return statements;
 }
 
-QString TSqliteDBHelper::GetColumnSelectExpr(const QString &name, TFieldType fieldType) const {
-    const QString quoted = QuoteName(name);
+QString TSqliteDBHelper::GetColumnSelectExpr(const QString &table, const QString &name,
+                                             TFieldType fieldType) const {
+    // SQLite reads a double-quoted name that is no column as a text, so a column renamed since the
+    // session was saved would load its own name into every row; named with its table, it is an error.
+    const QString quoted = table + QLatin1Char('.') + QuoteName(name);
     if (fieldType != ftFloat)
         return quoted;
     // The SQLite ODBC driver hands a double over with 15 significant digits, which changes most
     // doubles; SQLite's own 17-digit text reads back as the same double. Values stored as another
     // class (SQLite lets a column hold any) are read as they are.
-    return QStringLiteral("case when typeof(%1)='real' then printf('%!.17g',%1) else %1 end as %1")
-        .arg(quoted);
+    return QStringLiteral("case when typeof(%1)='real' then printf('%!.17g',%1) else %1 end as %2")
+        .arg(quoted, QuoteName(name));
 }
 
 } // namespace tessaline

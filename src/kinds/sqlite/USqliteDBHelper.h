@@ -22,7 +22,8 @@ public:
     QString LimitRows(const QString &sql, int n) const override;
     QString GetDateSelectExpr(const QString &name, const QString &format) const override;
     QString GetNumberSelectExpr(const QString &name, const QString &format) const override;
-    QString GetColumnSelectExpr(const QString &name, TFieldType fieldType) const override;
+    QString GetColumnSelectExpr(const QString &table, const QString &name,
+                                TFieldType fieldType) const override;
     QString GetClobTypeNames() const override;
     QStringList GetUpsertStatements(const QString &schema, const QString &table, const QStringList &values,
                                     const QStringList &fieldNames, const QString &keyField) const override;
