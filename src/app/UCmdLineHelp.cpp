@@ -42,6 +42,8 @@ QString CmdLineHelpText() {
         "                      whose counts disagree fails (validate=0 turns a session's check off)\n"
         "  write_mode=MODE     one_by_one, batch_operate, loader, values_array or simple_upsert\n"
         "                      (default: config.ini [DBWrite] WriteMode, else the target kind's own)\n"
+        "  parallel=N          run up to N tables of a tables-to-tables session at once, each in a\n"
+        "                      process of its own (default: config.ini [Convert] ParallelItems, else 1)\n"
         "\n"
         "Logons (without them, from the SourceDB and TargetDB sections of the session file):\n"
         "  SQL Server   mssql_server= mssql_port= mssql_database= mssql_auth= mssql_username=\n"

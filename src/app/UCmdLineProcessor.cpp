@@ -8,11 +8,7 @@
 
 namespace tessaline {
 
-namespace {
-
-const QString LogFileKey = QStringLiteral("logfile");
-
-} // namespace
+const QString TCmdLineProcessor::LogFileKey = QStringLiteral("logfile");
 
 TCmdLineProcessor::TCmdLineProcessor() : m_args(TCmdLineArgs::FromProcess()) {}
 

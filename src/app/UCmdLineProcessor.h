@@ -41,6 +41,7 @@ public:
 
     //! The keys of the run itself: "logfile".
     static QStringList Keys();
+    static const QString LogFileKey;
 
     void SetSessionObjectFactory(TSessionObjectFactory *factory) { m_sessionObjectFactory = factory; }
     const TCmdLineArgs &Args() const { return m_args; }

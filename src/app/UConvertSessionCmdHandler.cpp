@@ -40,6 +40,9 @@ bool TConvertSessionCmdHandler::RunSession(const QString &sessionFile, const QSt
     const std::unique_ptr<TLogConvertOutputer> outputer = factory->NewLogOutputer(sessionFile, logFile);
     const std::unique_ptr<TConvertSessionExecutor> executor = factory->NewExecutor(sessionFile);
     executor->SetSession(session.get());
+    executor->SetParallelItems(m_parallelItems, m_program, m_partArguments);
+    if (!m_runPart.isEmpty())
+        executor->SetRunPart(m_runPart, m_partResultFile);
     executor->SetOutputer(outputer.get());
     const bool ran = executor->Execute();
     return ran && executor->FailedItemCount() == 0;

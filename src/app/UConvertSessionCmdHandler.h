@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/UConvertSessionExecutor.h"
+
 #include <QString>
 
 namespace tessaline {
@@ -20,10 +22,26 @@ public:
     //! The command line's "validate" value: when not empty, it decides for every item of the session
     //! whether its rows are counted, whatever the session file and config.ini say.
     void SetValidate(const QString &value) { m_validate = value; }
+    //! Up to count items at once, each group in a process of the program started with the arguments.
+    void SetParallelItems(int count, const QString &program, const TRunPartArguments &arguments) {
+        m_parallelItems = count;
+        m_program = program;
+        m_partArguments = arguments;
+    }
+    //! Runs only part of another process's run (see TConvertSessionExecutor::SetRunPart).
+    void SetRunPart(const QString &part, const QString &resultFile) {
+        m_runPart = part;
+        m_partResultFile = resultFile;
+    }
 
 private:
     TSessionObjectFactory *m_factory;
     QString m_validate;
+    int m_parallelItems = 1;
+    QString m_program;
+    TRunPartArguments m_partArguments;
+    QString m_runPart;
+    QString m_partResultFile;
 };
 
 } // namespace tessaline

@@ -2,8 +2,10 @@
 
 #include "app/UConvertSessionCmdHandler.h"
 #include "app/UMakeBatchCmdHandler.h"
+#include "base/UConfigIni.h"
 #include "base/UException.h"
 #include "base/UMyIniFile.h"
+#include "base/UStopSignal.h"
 #include "base/UStrUtils.h"
 #include "base/UTextFiles.h"
 #include "db/UDBLogon.h"
@@ -16,6 +18,7 @@
 #include "session/ULogonBatchFileCreator.h"
 #include "session/USessionObjectFactory.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tessaline {
@@ -27,6 +30,7 @@ const QString TargetSection = QStringLiteral("TargetDB");
 const QString WorkspaceKey = QStringLiteral("workspace");
 const QString ValidateKey = QStringLiteral("validate");
 const QString WriteModeKey = QStringLiteral("write_mode");
+const QString ParallelKey = QStringLiteral("parallel");
 
 //! The SQL script jobs in the order they are looked for, each with the database it runs against.
 const struct {
@@ -50,7 +54,8 @@ bool HasLogonArguments(const TCmdLineArgs &args) {
 
 QStringList TDBConvertCmdLineProcessor::Keys() {
     QStringList keys = TCmdLineProcessor::Keys();
-    keys << WorkspaceKey << SessionArgKey << ValidateKey << WriteModeKey;
+    keys << WorkspaceKey << SessionArgKey << ValidateKey << WriteModeKey << ParallelKey
+         << TConvertSessionExecutor::RunPartKey << TConvertSessionExecutor::PartResultKey;
     for (const auto &job : SqlJobs)
         keys << job.key;
     return keys;
@@ -71,7 +76,7 @@ bool TDBConvertCmdLineProcessor::Process() {
         ReportToStandardError(message);
         return false;
     }
-    if (!ChooseWriteMode())
+    if (!ChooseWriteMode() || !ChooseParallelItems())
         return false;
     if (!LogonDBs())
         return false;
@@ -93,6 +98,45 @@ bool TDBConvertCmdLineProcessor::ChooseWriteMode() {
                           QStringLiteral("\": give one_by_one, batch_operate, loader, values_array or "
                                          "simple_upsert"));
     return false;
+}
+
+bool TDBConvertCmdLineProcessor::ChooseParallelItems() {
+    const QString text = Args().Value(ParallelKey);
+    if (text.isEmpty()) {
+        m_parallelItems = std::max(1, GetParallelItemsSetting());
+        return true;
+    }
+    bool ok = false;
+    m_parallelItems = text.toInt(&ok);
+    if (ok && m_parallelItems >= 1)
+        return true;
+    TLog::CmdLine().Error(QStringLiteral("parallel=\"") + text +
+                          QStringLiteral("\": give the number of items to run at once, 1 or more"));
+    return false;
+}
+
+QStringList TDBConvertCmdLineProcessor::RunPartArguments(const QString &part, const QString &resultFile,
+                                                         const QString &logFile) const {
+    // The same logons and settings; the session file of this run, the part and a log of its own.
+    static const QStringList Replaced{TCmdLineProcessor::LogFileKey,
+                                      SessionArgKey,
+                                      WorkspaceKey,
+                                      ParallelKey,
+                                      TConvertSessionExecutor::RunPartKey,
+                                      TConvertSessionExecutor::PartResultKey};
+    QStringList arguments;
+    const TNameValueList &list = Args().List();
+    for (int i = 0; i < list.Count(); ++i) {
+        const QString name = list.Name(i);
+        if (name.isEmpty())
+            arguments.append(list.Line(i));
+        else if (!Replaced.contains(name, Qt::CaseInsensitive))
+            arguments.append(name + QLatin1Char('=') + list.Value(i));
+    }
+    return arguments << SessionArgKey + QLatin1Char('=') + m_sessionFile
+                     << TConvertSessionExecutor::RunPartKey + QLatin1Char('=') + part
+                     << TConvertSessionExecutor::PartResultKey + QLatin1Char('=') + resultFile
+                     << TCmdLineProcessor::LogFileKey + QLatin1Char('=') + logFile;
 }
 
 bool TDBConvertCmdLineProcessor::SelectSqlJob() {
@@ -182,6 +226,19 @@ void TDBConvertCmdLineProcessor::RunSessionFile() {
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     handler.SetValidate(Args().Value(ValidateKey));
+    const QString part = Args().Value(TConvertSessionExecutor::RunPartKey);
+    if (!part.isEmpty()) {
+        CatchStopSignals();
+        handler.SetRunPart(part, Args().Value(TConvertSessionExecutor::PartResultKey));
+    } else if (m_parallelItems > 1) {
+        // A stop ends the items of every process between rows.
+        CatchStopSignals();
+        handler.SetParallelItems(
+            m_parallelItems, QCoreApplication::applicationFilePath(),
+            [this](const QString &runPart, const QString &resultFile, const QString &logFile) {
+                return RunPartArguments(runPart, resultFile, logFile);
+            });
+    }
     if (!handler.RunSession(m_sessionFile, LogFile()))
         Fail(ExitItemsFailed);
 }

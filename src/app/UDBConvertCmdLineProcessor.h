@@ -40,6 +40,11 @@ private:
     //! "write_mode=" chooses the write strategy of this run's loads; false, with the reason logged,
     //! for a name that is no strategy.
     bool ChooseWriteMode();
+    //! "parallel=", else config.ini's; false (logged) for a value that is no number of items.
+    bool ChooseParallelItems();
+    //! The arguments of a process that runs part of this run's items.
+    QStringList RunPartArguments(const QString &part, const QString &resultFile,
+                                 const QString &logFile) const;
     //! The first SQL script job the arguments name (file and target); false when they name none.
     bool SelectSqlJob();
     bool LogonDBs();
@@ -60,6 +65,7 @@ private:
     QString m_sqlFile;
     QString m_sqlTarget;
     QStringList m_kindLines;
+    int m_parallelItems = 1;
 };
 
 } // namespace tessaline

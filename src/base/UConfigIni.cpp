@@ -46,6 +46,10 @@ bool GetValidateSetting() {
         .ReadBool(QStringLiteral("Convert"), QStringLiteral("Validate"), false);
 }
 
+int GetParallelItemsSetting() {
+    return ReadConfigInteger(QStringLiteral("Convert"), QStringLiteral("ParallelItems"), 1);
+}
+
 bool GetForeignKeysSetting() {
     return TMyIniFile(GetConfigIniFileName())
         .ReadBool(QStringLiteral("TableCreate"), QStringLiteral("ForeignKeys"), true);

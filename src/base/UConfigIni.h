@@ -29,6 +29,9 @@ QString GetDefaultFieldType();
 //! say; false unless set.
 bool GetValidateSetting();
 
+//! "Convert"/"ParallelItems": how many items of a many-table run may run at once; 1 unless set.
+int GetParallelItemsSetting();
+
 //! "TableCreate"/"ForeignKeys": whether a many-table run gives the tables it creates the foreign keys
 //! between them when their session does not say; true unless set.
 bool GetForeignKeysSetting();

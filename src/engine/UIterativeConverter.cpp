@@ -1,6 +1,7 @@
 #include "engine/UIterativeConverter.h"
 
 #include "base/UException.h"
+#include "base/UStopSignal.h"
 #include "engine/UBadFileCreator.h"
 #include "engine/UConvertItem.h"
 #include "engine/UDataReader.h"
@@ -78,6 +79,8 @@ void TIterativeConverter::Loop() {
 }
 
 bool TIterativeConverter::ShouldStop() {
+    if (StopSignalled())
+        m_stopped = true;
     if (m_stopped)
         return true;
     if (m_maxErrors > 0 && m_status.ErrorCount() > m_maxErrors) {

@@ -55,6 +55,17 @@ void AppendLogLine(const QString &fileName, const QString &text) {
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
+void AppendLoggedLines(const QString &fileName, const QByteArray &lines) {
+    if (fileName.isEmpty() || lines.isEmpty())
+        return;
+    QMutexLocker locker(&LogFileLock());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(lines) != lines.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
 bool TFileLogAppender::CanWrite() const {
     if (m_fileName.isEmpty())
         return true;

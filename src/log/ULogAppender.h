@@ -19,6 +19,8 @@ QString LogTimeStamp();
 //! empty file name; throws Exception when the file cannot be opened or written, for the callers
 //! that write a file of their own and report its failure.
 void AppendLogLine(const QString &fileName, const QString &text);
+//! Appends lines another process logged, as they were written (stamped, encoded, line ends).
+void AppendLoggedLines(const QString &fileName, const QByteArray &lines);
 
 //! An output target of a logger with its own minimum level (debug when new).
 class TLogAppender {

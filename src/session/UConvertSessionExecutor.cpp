@@ -3,6 +3,7 @@
 #include "base/UException.h"
 #include "base/UFolders.h"
 #include "base/URunMode.h"
+#include "base/UStopSignal.h"
 #include "engine/UConvertItem.h"
 #include "engine/UConvertOptions.h"
 #include "engine/UIterativeConverter.h"
@@ -13,9 +14,21 @@
 #include "session/UOutputer.h"
 #include "session/USetOptions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace tessaline {
+
+const QString TConvertSessionExecutor::RunPartKey = QStringLiteral("run_part");
+const QString TConvertSessionExecutor::PartResultKey = QStringLiteral("part_result");
 
 TConvertSessionExecutor::TConvertSessionExecutor() : m_converter(std::make_unique<TGridDataConverter>()) {}
 
@@ -104,88 +117,130 @@ void TConvertSessionExecutor::Stop() {
         Outputer()->Output(QStringLiteral("Stopped"), TLogLevel::Warn);
 }
 
+bool TConvertSessionExecutor::StopAsked() const {
+    return m_stopped || StopSignalled();
+}
+
+void TConvertSessionExecutor::SetParallelItems(int count, const QString &program,
+                                               const TRunPartArguments &arguments) {
+    m_parallelItems = std::max(1, count);
+    m_program = program;
+    m_partArguments = arguments;
+}
+
+void TConvertSessionExecutor::SetRunPart(const QString &part, const QString &resultFile) {
+    m_runPart = part;
+    m_partResultFile = resultFile;
+}
+
+TItemOutcome TConvertSessionExecutor::RunItem(int i, int place) {
+    m_outcome = TItemOutcome();
+    QString itemName;
+    const QString label = m_itemCount > 1 ? m_convertSession->GetItemLabel(i) : QString();
+    if (Outputer())
+        Outputer()->SetItemLabel(label);
+    const auto failed = [&] {
+        m_outcome.Name = itemName;
+        m_outcome.Status = ItemFailed;
+        return m_outcome;
+    };
+    try {
+        m_convertSession->ConfigOne(i);
+        itemName = m_convertSession->GetItemDescription();
+    } catch (const std::exception &e) {
+        ReportItemException(QStringLiteral("ConvertSession.ConfigOne(") + QString::number(place) +
+                                QLatin1Char(')'),
+                            ExceptionMessage(e));
+        if (itemName.isEmpty())
+            itemName = label.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(place) : label;
+        return failed();
+    }
+    if (m_convertSession->CanConvertData()) {
+        try {
+            m_converter->Execute();
+        } catch (const TConnectionLostError &e) {
+            ReportItemException(QStringLiteral("GridDataConverter.Execute"),
+                                itemName + QStringLiteral(": ") + e.Message());
+            // The rows committed before the loss are in the destination and count.
+            m_outcome.Rows = e.CommittedRows();
+            m_outcome.Resume = itemName + QStringLiteral(": ") + e.Resume();
+            return failed();
+        } catch (const std::exception &e) {
+            const QString message = ExceptionMessage(e);
+            const QString reason =
+                m_converter->CurrentStep().isEmpty() ? message : m_converter->CurrentStep();
+            TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
+                                                   qUtf8Printable(reason), m_converter->LoopCount()));
+            ReportItemException(QStringLiteral("GridDataConverter.Execute"), message);
+            return failed();
+        }
+    } else {
+        // Nothing is loaded for this item: its counters must not be those of the item before.
+        m_converter->Status().SetConvertedRows(0);
+        m_converter->Status().SetErrorCount(0);
+    }
+    // The statements held back until the rows were loaded (indexes, keys) belong to the item: one
+    // that fails leaves the item partly converted.
+    bool finished = true;
+    try {
+        m_convertSession->AfterConvertOne(i);
+    } catch (const std::exception &e) {
+        finished = false;
+        const QString message = ExceptionMessage(e);
+        if (Outputer())
+            Outputer()->Output(message, TLogLevel::Error);
+        TLog::Global().Error(QString::asprintf("In ConvertSession.AfterConvertOne(%d), ", place) + message);
+    }
+    const TConvertStatus &status = m_converter->Status();
+    QString itemStatus = ItemSuccess;
+    if (m_convertSession->CanConvertData() && !ReportRowCounts())
+        itemStatus = ItemFailed;
+    else if (!finished || m_converter->IsStopped() || status.ErrorCount() > 0)
+        itemStatus = ItemPartly;
+    SetItemStatus(itemStatus);
+    m_outcome.Name = itemName;
+    m_outcome.Rows = status.ConvertedRows();
+    return m_outcome;
+}
+
 void TConvertSessionExecutor::ConvertAll() {
+    if (!m_runPart.isEmpty()) {
+        RunPartHere();
+        return;
+    }
     const QString word = TConvertTypeOptions::PluralWord(m_convertSession->ConvertTypeOptions().SourceType());
     m_totalRecords = 0;
-    QStringList failedItems;
-    QStringList succeededItems;
-    QStringList resumes;
     Say(QStringLiteral("Start Convert"));
     BeforeConvertAll();
-    int started = 0;
-    for (int i = 0; i < m_itemCount && !m_stopped; ++i) {
-        ++started;
-        QString itemName;
-        const QString label = m_itemCount > 1 ? m_convertSession->GetItemLabel(i) : QString();
-        if (Outputer())
-            Outputer()->SetItemLabel(label);
-        try {
-            m_convertSession->ConfigOne(i);
-            itemName = m_convertSession->GetItemDescription();
-        } catch (const std::exception &e) {
-            ReportItemException(QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) +
-                                    QLatin1Char(')'),
-                                ExceptionMessage(e));
-            if (itemName.isEmpty())
-                itemName = label.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(i) : label;
-            failedItems.append(itemName);
-            continue;
-        }
-        if (m_convertSession->CanConvertData()) {
-            try {
-                m_converter->Execute();
-            } catch (const TConnectionLostError &e) {
-                // The rows committed before the loss are in the destination and count.
-                m_totalRecords += e.CommittedRows();
-                ReportItemException(QStringLiteral("GridDataConverter.Execute"),
-                                    itemName + QStringLiteral(": ") + e.Message());
-                resumes.append(itemName + QStringLiteral(": ") + e.Resume());
-                failedItems.append(itemName);
-                continue;
-            } catch (const std::exception &e) {
-                const QString message = ExceptionMessage(e);
-                const QString reason =
-                    m_converter->CurrentStep().isEmpty() ? message : m_converter->CurrentStep();
-                TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
-                                                       qUtf8Printable(reason), m_converter->LoopCount()));
-                ReportItemException(QStringLiteral("GridDataConverter.Execute"), message);
-                failedItems.append(itemName);
-                continue;
-            }
-        } else {
-            // Nothing is loaded for this item: its counters must not be those of the item before.
-            m_converter->Status().SetConvertedRows(0);
-            m_converter->Status().SetErrorCount(0);
-        }
-        // The statements held back until the rows were loaded (indexes, keys) belong to the item: one
-        // that fails leaves the item partly converted.
-        bool finished = true;
-        try {
-            m_convertSession->AfterConvertOne(i);
-        } catch (const std::exception &e) {
-            finished = false;
-            const QString message = ExceptionMessage(e);
-            if (Outputer())
-                Outputer()->Output(message, TLogLevel::Error);
-            TLog::Global().Error(QString::asprintf("In ConvertSession.AfterConvertOne(%d), ", i) + message);
-        }
-        const TConvertStatus &status = m_converter->Status();
-        m_totalRecords += status.ConvertedRows();
-        QString itemStatus = ItemSuccess;
-        if (m_convertSession->CanConvertData() && !ReportRowCounts()) {
-            itemStatus = ItemFailed;
-            failedItems.append(itemName);
-        } else if (!finished || m_converter->IsStopped() || status.ErrorCount() > 0) {
-            itemStatus = ItemPartly;
-            failedItems.append(itemName);
-        } else {
-            succeededItems.append(itemName);
-        }
-        SetItemStatus(itemStatus);
+    // By place of the run's order; an item that never started has none.
+    QList<std::optional<TItemOutcome>> outcomes(m_itemCount);
+    const QList<QList<int>> groups = m_parallelItems > 1 && m_partArguments && m_itemCount > 1
+                                         ? m_convertSession->ItemMapOptions().IndependentGroups()
+                                         : QList<QList<int>>();
+    if (!groups.isEmpty())
+        Say(QStringLiteral("Parallel items: %1 (%2 groups)").arg(m_parallelItems).arg(groups.size()));
+    if (groups.size() > 1) {
+        RunInParallel(groups, outcomes);
+    } else {
+        for (int i = 0; i < m_itemCount && !StopAsked(); ++i)
+            outcomes[i] = RunItem(i, i);
     }
     if (Outputer())
         Outputer()->SetItemLabel(QString());
     m_stopped = false;
+    QStringList failedItems;
+    QStringList succeededItems;
+    QStringList resumes;
+    int started = 0;
+    for (const std::optional<TItemOutcome> &outcome : std::as_const(outcomes)) {
+        if (!outcome)
+            continue;
+        ++started;
+        m_totalRecords += outcome->Rows;
+        (outcome->Status == ItemSuccess ? succeededItems : failedItems).append(outcome->Name);
+        if (!outcome->Resume.isEmpty())
+            resumes.append(outcome->Resume);
+    }
     m_failedItemCount = int(failedItems.size()) + (m_itemCount - started);
     Say(QStringLiteral("Total Convert Records: ") + QString::number(m_totalRecords));
     Say(QStringLiteral("End Convert"));
@@ -208,6 +263,205 @@ void TConvertSessionExecutor::ConvertAll() {
         m_batchOutputer->Finish(m_totalRecords);
     m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);
     m_convertSession->AfterConvertAll();
+}
+
+namespace {
+
+qint64 FileSize(const QString &fileName) {
+    return fileName.isEmpty() ? 0 : QFileInfo(fileName).size();
+}
+
+QByteArray FileBytes(const QString &fileName, qint64 from, qint64 to) {
+    QFile file(fileName);
+    if (to <= from || !file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return {};
+    return file.read(to - from);
+}
+
+QJsonObject OutcomeToJson(const TItemOutcome &outcome) {
+    return {{QStringLiteral("name"), outcome.Name},
+            {QStringLiteral("status"), outcome.Status},
+            {QStringLiteral("rows"), QString::number(outcome.Rows)},
+            {QStringLiteral("resume"), outcome.Resume},
+            {QStringLiteral("source"), outcome.SourceName},
+            {QStringLiteral("dest"), outcome.DestName},
+            {QStringLiteral("logFrom"), QString::number(outcome.LogFrom)},
+            {QStringLiteral("logTo"), QString::number(outcome.LogTo)}};
+}
+
+TItemOutcome OutcomeFromJson(const QJsonObject &object) {
+    TItemOutcome outcome;
+    outcome.Name = object.value(QStringLiteral("name")).toString();
+    outcome.Status = object.value(QStringLiteral("status")).toString();
+    outcome.Rows = object.value(QStringLiteral("rows")).toString().toLongLong();
+    outcome.Resume = object.value(QStringLiteral("resume")).toString();
+    outcome.SourceName = object.value(QStringLiteral("source")).toString();
+    outcome.DestName = object.value(QStringLiteral("dest")).toString();
+    outcome.LogFrom = object.value(QStringLiteral("logFrom")).toString().toLongLong();
+    outcome.LogTo = object.value(QStringLiteral("logTo")).toString().toLongLong();
+    return outcome;
+}
+
+//! A group of items running in a process of its own.
+struct TRunningPart {
+    QList<int> Places;
+    QString Labels;
+    QString ResultFile;
+    QString LogFile;
+    std::unique_ptr<QProcess> Process;
+};
+
+} // namespace
+
+void TConvertSessionExecutor::RunPartHere() {
+    m_totalRecords = 0;
+    QJsonArray items;
+    QStringList succeededItems;
+    int failed = 0;
+    QString error;
+    // "places in the whole run|the item map's part", so that messages name the items by the places
+    // the whole run gives them.
+    QList<int> places;
+    for (const QString &place : m_runPart.section(QLatin1Char('|'), 0, 0).split(QLatin1Char(',')))
+        places.append(place.toInt());
+    try {
+        m_itemCount =
+            m_convertSession->ItemMapOptions().PrepareRunPart(m_runPart.section(QLatin1Char('|'), 1));
+        if (places.size() != m_itemCount)
+            throw Exception(QStringLiteral("No items of this session: ") + m_runPart);
+    } catch (const std::exception &e) {
+        error = ExceptionMessage(e);
+        m_itemCount = 0;
+        Say(error, TLogLevel::Error);
+    }
+    // The item labels are those of the whole run.
+    const int labelCount = m_itemCount;
+    m_itemCount = std::max(m_itemCount, 2);
+    for (int i = 0; i < labelCount && !StopAsked(); ++i) {
+        const qint64 from = FileSize(Outputer() ? Outputer()->LogFile() : QString());
+        TItemOutcome outcome = RunItem(i, places.at(i));
+        outcome.LogFrom = from;
+        outcome.LogTo = FileSize(Outputer() ? Outputer()->LogFile() : QString());
+        m_totalRecords += outcome.Rows;
+        if (outcome.Status == ItemSuccess)
+            succeededItems.append(outcome.Name);
+        else
+            ++failed;
+        items.append(OutcomeToJson(outcome));
+    }
+    m_failedItemCount = failed + (labelCount - int(items.size())) + (error.isEmpty() ? 0 : 1);
+    m_itemCount = labelCount;
+    if (Outputer())
+        Outputer()->SetItemLabel(QString());
+    QFile file(m_partResultFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("items"), items}, {QStringLiteral("error"), error}})
+                .toJson(QJsonDocument::Compact));
+        file.close();
+    } else {
+        Say(QStringLiteral("Cannot write file \"%1\". %2").arg(m_partResultFile, file.errorString()),
+            TLogLevel::Error);
+    }
+    m_convertSession->SourceSetOptions().AfterConvertAll(succeededItems);
+    m_convertSession->AfterConvertAll();
+}
+
+void TConvertSessionExecutor::RunInParallel(const QList<QList<int>> &groups,
+                                            QList<std::optional<TItemOutcome>> &outcomes) {
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw Exception(QStringLiteral("Cannot make a folder for the parallel items: ") +
+                        folder.errorString());
+    TItemMapOptions &map = m_convertSession->ItemMapOptions();
+    std::vector<TRunningPart> running;
+    qsizetype next = 0;
+    bool stopping = false;
+    const auto start = [&](const QList<int> &places) {
+        TRunningPart part;
+        part.Places = places;
+        QStringList labels;
+        for (const int place : places)
+            labels.append(m_convertSession->GetItemLabel(place));
+        part.Labels = labels.join(QStringLiteral(", "));
+        const QString stem = folder.filePath(QString::number(next));
+        part.ResultFile = stem + QStringLiteral(".json");
+        part.LogFile = stem + QStringLiteral(".log");
+        part.Process = std::make_unique<QProcess>();
+        part.Process->setProgram(m_program);
+        QStringList placeTexts;
+        for (const int place : places)
+            placeTexts.append(QString::number(place));
+        part.Process->setArguments(
+            m_partArguments(placeTexts.join(QLatin1Char(',')) + QLatin1Char('|') + map.RunPart(places),
+                            part.ResultFile, part.LogFile));
+        part.Process->setStandardOutputFile(QProcess::nullDevice());
+        part.Process->setStandardErrorFile(stem + QStringLiteral(".err"));
+        part.Process->start();
+        running.push_back(std::move(part));
+    };
+    const auto finish = [&](TRunningPart &part) {
+        const QJsonObject result = [&] {
+            QFile file(part.ResultFile);
+            return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                  : QJsonObject();
+        }();
+        const QJsonArray items = result.value(QStringLiteral("items")).toArray();
+        for (qsizetype k = 0; k < items.size() && k < part.Places.size(); ++k) {
+            TItemOutcome outcome = OutcomeFromJson(items.at(k).toObject());
+            if (Outputer())
+                Outputer()->OutputLogged(FileBytes(part.LogFile, outcome.LogFrom, outcome.LogTo));
+            ReportOutcome(outcome);
+            outcomes[part.Places.at(k)] = outcome;
+        }
+        const bool ended = part.Process->exitStatus() == QProcess::NormalExit;
+        if (!result.isEmpty() && result.value(QStringLiteral("error")).toString().isEmpty())
+            return;
+        // The process ended before it could say how its items went: its whole log stays in the run's.
+        if (Outputer()) {
+            Outputer()->OutputLogged(FileBytes(part.LogFile, 0, FileSize(part.LogFile)));
+            Outputer()->Output(QStringLiteral("The process of %1 ended with exit code %2")
+                                   .arg(part.Labels)
+                                   .arg(ended ? part.Process->exitCode() : -1),
+                               TLogLevel::Error);
+        }
+        for (qsizetype k = items.size(); k < part.Places.size(); ++k) {
+            TItemOutcome outcome;
+            outcome.Name = m_convertSession->GetItemLabel(part.Places.at(k));
+            outcome.Status = ItemFailed;
+            outcomes[part.Places.at(k)] = outcome;
+        }
+    };
+    while ((next < groups.size() && !stopping) || !running.empty()) {
+        while (!stopping && next < groups.size() && qsizetype(running.size()) < m_parallelItems)
+            start(groups.at(next++));
+        if (!stopping && StopAsked()) {
+            // Each part ends its item between rows, as a run here would.
+            stopping = true;
+            if (!m_stopped)
+                Say(QStringLiteral("Stopped"), TLogLevel::Warn);
+            for (TRunningPart &part : running)
+                part.Process->terminate();
+        }
+        for (auto at = running.begin(); at != running.end();) {
+            if (at->Process->state() != QProcess::NotRunning && !at->Process->waitForFinished(50)) {
+                ++at;
+                continue;
+            }
+            finish(*at);
+            at = running.erase(at);
+        }
+    }
+}
+
+void TConvertSessionExecutor::ReportOutcome(const TItemOutcome &outcome) {
+    if (!m_batchOutputer)
+        return;
+    m_batchOutputer->StartItem(outcome.SourceName);
+    m_batchOutputer->SetItemStatus(outcome.Status);
+    if (outcome.Status != ItemFailed)
+        m_batchOutputer->SetItemRecords(outcome.Rows);
+    m_batchOutputer->SetItemDest(outcome.DestName);
 }
 
 void TConvertSessionExecutor::ReportItemException(const QString &place, const QString &message) {
@@ -251,13 +505,11 @@ bool TConvertSessionExecutor::ReportRowCounts() {
 }
 
 void TConvertSessionExecutor::SetItemStatus(const QString &status) {
-    if (!m_batchOutputer)
-        return;
-    m_batchOutputer->StartItem(m_convertSession->GetItemSourceName());
-    m_batchOutputer->SetItemStatus(status);
-    if (status != ItemFailed)
-        m_batchOutputer->SetItemRecords(m_converter->Status().ConvertedRows());
-    m_batchOutputer->SetItemDest(m_convertSession->GetItemDestName());
+    m_outcome.Status = status;
+    m_outcome.SourceName = m_convertSession->GetItemSourceName();
+    m_outcome.DestName = m_convertSession->GetItemDestName();
+    m_outcome.Rows = status != ItemFailed ? m_converter->Status().ConvertedRows() : 0;
+    ReportOutcome(m_outcome);
 }
 
 } // namespace tessaline

@@ -1,8 +1,11 @@
 #include "session/UItemMapOptions.h"
 
+#include "base/UException.h"
 #include "session/UNItemSetOptions.h"
 #include "session/USetOptions.h"
 #include "session/UTableDestOptions.h"
+
+#include <numeric>
 
 namespace tessaline {
 
@@ -54,6 +57,16 @@ void TNTo1ItemMapOptions::SelectItem(int index) {
     dest.SetIntoOne(true);
     dest.SetIsFirstItem(index == 0);
     dest.SetIsLastItem(index == ItemCount() - 1);
+}
+
+QList<QList<int>> TItemMapOptions::IndependentGroups() const {
+    QList<int> all(ItemCount());
+    std::iota(all.begin(), all.end(), 0);
+    return {all};
+}
+
+int TItemMapOptions::PrepareRunPart(const QString &) {
+    throw Exception(QStringLiteral("The items of this session run in one process only"));
 }
 
 } // namespace tessaline

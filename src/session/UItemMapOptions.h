@@ -47,6 +47,17 @@ public:
     virtual QList<TRunNote> BeforeConvertAll() { return {}; }
     //! Forgets what BeforeConvertAll prepared.
     virtual void AfterConvertAll() {}
+    //! After BeforeConvertAll: the items of the run (places of its order) in groups that may run
+    //! alongside each other, each group in the run's order and the groups by their first item. Items
+    //! that depend on each other are in one group. Here one group of every item.
+    virtual QList<QList<int>> IndependentGroups() const;
+    //! What another process needs to run these items (places of the run's order) as this run
+    //! would, for PrepareRunPart; empty where the map cannot hand items over (here).
+    virtual QString RunPart(const QList<int> &places) const { return {}; }
+    //! In place of BeforeConvertAll, in a process that runs part of another process's run: the part's
+    //! items become the places 0 to n-1 of the run's order, in the part's order. Returns n; throws
+    //! Exception for a part this map cannot run.
+    virtual int PrepareRunPart(const QString &part);
 
     //! Stores nothing.
     void SaveToFile(TMyIniFile &, const QString &) const override {}

@@ -18,6 +18,7 @@
 #include "session/UTableDestOptions.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tessaline {
 
@@ -348,23 +349,10 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
         return {};
     TDBDictionary &dictionary = *factory->GetDictionary();
     const QString schema = destSet->Schema();
-    const QStringList existing = dictionary.GetTables(schema);
-
-    // Tables the run is yet to make have no keys: only the tables there now take part.
-    const int count = ItemCount();
     QStringList names;
     QList<bool> exists;
-    for (int i = 0; i < count; ++i) {
-        const QString name = TNItemDestSetOptions::TableNameOf(DestNameOf(m_items.at(GetOriginIndex(i))));
-        const auto found = std::find_if(existing.cbegin(), existing.cend(), [&](const QString &table) {
-            return table.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        exists.append(found != existing.cend());
-        names.append(exists.last() ? *found : name);
-    }
-    QList<TLoadDependency> dependencies = KeyDependencies(dictionary, schema, names, exists);
-    StartForeignKeys(names, exists, dependencies);
-    const TLoadOrder order = LoadOrder(count, dependencies);
+    const int count = ItemCount();
+    const TLoadOrder order = LoadOrder(count, StartRun(dictionary, schema, names, exists));
     const auto namesOf = [&names](const QList<int> &items) {
         QStringList list;
         for (const int item : items)
@@ -397,6 +385,109 @@ QList<TRunNote> TNToNItemMapOptions::BeforeConvertAll() {
         }
     }
     return notes;
+}
+
+QList<TLoadDependency> TNToNItemMapOptions::StartRun(TDBDictionary &dictionary, const QString &schema,
+                                                     QStringList &names, QList<bool> &exists) {
+    const QStringList existing = dictionary.GetTables(schema);
+    // Tables the run is yet to make have no keys: only the tables there now take part.
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = TNItemDestSetOptions::TableNameOf(DestNameOf(m_items.at(GetOriginIndex(i))));
+        const auto found = std::find_if(existing.cbegin(), existing.cend(), [&](const QString &table) {
+            return table.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        exists.append(found != existing.cend());
+        names.append(exists.last() ? *found : name);
+    }
+    QList<TLoadDependency> dependencies = KeyDependencies(dictionary, schema, names, exists);
+    StartForeignKeys(names, exists, dependencies);
+    m_runTables = names;
+    m_runDependencies = dependencies;
+    return dependencies;
+}
+
+QList<QList<int>> TNToNItemMapOptions::IndependentGroups() const {
+    const int count = int(m_runOrder.size());
+    if (count == 0)
+        return TItemMapOptions::IndependentGroups();
+    // Joined, an item's group is the group of the earliest place it is joined with.
+    QList<int> placeOf(count, 0);
+    for (int place = 0; place < count; ++place)
+        placeOf[m_runOrder.at(place)] = place;
+    QList<int> root(count);
+    std::iota(root.begin(), root.end(), 0);
+    const auto find = [&root](int place) {
+        while (root.at(place) != place)
+            place = root[place] = root.at(root.at(place));
+        return place;
+    };
+    const auto join = [&](int a, int b) {
+        const int ra = find(a), rb = find(b);
+        root[std::max(ra, rb)] = std::min(ra, rb);
+    };
+    for (const TLoadDependency &dependency : m_runDependencies)
+        join(placeOf.at(dependency.Referenced), placeOf.at(dependency.Referencing));
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b)
+            if (m_runTables.at(m_runOrder.at(a))
+                    .compare(m_runTables.at(m_runOrder.at(b)), Qt::CaseInsensitive) == 0)
+                join(a, b);
+    QList<QList<int>> groups;
+    QHash<int, int> groupOfRoot;
+    for (int place = 0; place < count; ++place) {
+        const int r = find(place);
+        if (!groupOfRoot.contains(r)) {
+            groupOfRoot.insert(r, int(groups.size()));
+            groups.append(QList<int>());
+        }
+        groups[groupOfRoot.value(r)].append(place);
+    }
+    return groups;
+}
+
+QString TNToNItemMapOptions::RunPart(const QList<int> &places) const {
+    QStringList part;
+    for (const int place : places) {
+        const int selected = SelectedAt(place);
+        part.append(QString::number(selected) + QLatin1Char(':') +
+                    QLatin1Char(m_emptied.value(selected) ? '1' : '0'));
+    }
+    return part.join(QLatin1Char(','));
+}
+
+int TNToNItemMapOptions::PrepareRunPart(const QString &part) {
+    AfterConvertAll();
+    const int count = ItemCount();
+    QList<int> order;
+    QList<bool> emptied(count, false);
+    for (const QString &entry : part.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int selected = entry.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+        const QString flag = entry.section(QLatin1Char(':'), 1);
+        if (!ok || selected < 0 || selected >= count || order.contains(selected) ||
+            (flag != u"0" && flag != u"1"))
+            throw Exception(QStringLiteral("No items of this session: ") + part);
+        order.append(selected);
+        emptied[selected] = flag == u"1";
+    }
+    if (order.isEmpty())
+        throw Exception(QStringLiteral("No items of this session: ") + part);
+    auto *destSet = dynamic_cast<TNItemDestSetOptions *>(DestSet());
+    TDBObjectFactory *factory = DestDBFactory();
+    if (destSet && factory) {
+        QStringList names;
+        QList<bool> exists;
+        StartRun(*factory->GetDictionary(), destSet->Schema(), names, exists);
+    }
+    const int partCount = int(order.size());
+    // The other items keep places after the part's, so that the order stays one of every item.
+    for (int selected = 0; selected < count; ++selected)
+        if (!order.contains(selected))
+            order.append(selected);
+    m_runOrder = order;
+    m_emptied = emptied;
+    return partCount;
 }
 
 void TNToNItemMapOptions::StartForeignKeys(const QStringList &names, const QList<bool> &exists,
@@ -443,6 +534,8 @@ void TNToNItemMapOptions::StartForeignKeys(const QStringList &names, const QList
 void TNToNItemMapOptions::AfterConvertAll() {
     m_runOrder.clear();
     m_emptied.clear();
+    m_runTables.clear();
+    m_runDependencies.clear();
     TableDestColumns().RunForeignKeys().Finish();
 }
 

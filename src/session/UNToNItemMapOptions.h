@@ -164,6 +164,12 @@ public:
     QList<TRunNote> BeforeConvertAll() override;
     //! Back to the session's order.
     void AfterConvertAll() override;
+    //! Items joined by a foreign key, among the tables there or those the run creates, or loading
+    //! one table, are in one group.
+    QList<QList<int>> IndependentGroups() const override;
+    //! "selected item:emptied" of each place, separated by ",".
+    QString RunPart(const QList<int> &places) const override;
+    int PrepareRunPart(const QString &part) override;
 
     void SaveToFile(TMyIniFile &file, const QString &section) const override;
     void LoadFromFile(const TMyIniFile &file, const QString &section) override;
@@ -178,12 +184,19 @@ private:
     //! item), and adds to the dependencies of the load order those between such tables.
     void StartForeignKeys(const QStringList &names, const QList<bool> &exists,
                           QList<TLoadDependency> &dependencies);
+    //! The destination tables by selected item, the foreign keys among them, and the run's foreign
+    //! keys started: what BeforeConvertAll and PrepareRunPart both begin with.
+    QList<TLoadDependency> StartRun(TDBDictionary &dictionary, const QString &schema, QStringList &names,
+                                    QList<bool> &exists);
 
     QList<TItemMapItem> m_items;
     //! Selected item of each place of the run's order; empty outside a run.
     QList<int> m_runOrder;
     //! Selected items whose table the run emptied before the first item.
     QList<bool> m_emptied;
+    //! The run's destination tables by selected item, and the load dependencies among them.
+    QStringList m_runTables;
+    QList<TLoadDependency> m_runDependencies;
     std::unique_ptr<TItemMapSourceColumnOptions> m_sourceColumns;
     std::unique_ptr<TItemMapDestColumnOptions> m_destColumns;
 };

@@ -13,6 +13,10 @@ void TOutputer::Output(const QString &text, TLogLevel level) {
                   LogLevelPrefix(level) + (labelled ? m_itemLabel + QStringLiteral(": ") + text : text));
 }
 
+void TOutputer::OutputLogged(const QByteArray &lines) {
+    AppendLoggedLines(m_logFile, lines);
+}
+
 void TConvertOutputer::Attach() {
     if (!m_status)
         return;

@@ -29,6 +29,8 @@ public:
     virtual void Attach() = 0;
     virtual void Clear() {}
     virtual void Output(const QString &text, TLogLevel level = TLogLevel::Info);
+    //! Lines another process logged for this run, appended to LogFile as they were written.
+    void OutputLogged(const QByteArray &lines);
 
 private:
     QString m_logFile;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SessionRunSupport.h"
+#include "app/UCmdLineProcessor.h"
 #include "base/UConfigIni.h"
 #include "base/UFolders.h"
 #include "fixtures/UPostgresTestServer.h"
@@ -344,12 +345,8 @@ TEST_P(SessionRunOn, TablesLoadInTheOrderOfTheirForeignKeys) {
 
     for (const QString &loadType : {TDestTableOptions::Append, TDestTableOptions::Replace}) {
         SCOPED_TRACE(loadType.toStdString());
-        std::unique_ptr<TConvertSession> session = m_files->TablesToTables(items, {});
-        dynamic_cast<TNItemDestSetOptions &>(session->DestSetOptions())
-            .ContainOptions()
-            .BatchOptions()
-            .SetLoadType(loadType);
-        const QString file = m_files->Save(*session, m_folder, QStringLiteral("keys"));
+        const QString file =
+            m_files->Save(*m_files->TablesToTables(items, {}, loadType), m_folder, QStringLiteral("keys"));
         const QStringList lines = Run({QStringLiteral("session=") + file});
         // Replace finds every table full from the Append before it, and no key stops the emptying.
         EXPECT_EQ(Outline(lines), Outlined(file, 18, ItemsSummary(7, 7), notes))
@@ -362,6 +359,102 @@ TEST_P(SessionRunOn, TablesLoadInTheOrderOfTheirForeignKeys) {
                 m_source->Rows(QStringLiteral("select * from %1 order by id").arg(m_source->Table(table))))
                 << table.toStdString();
         }
+    }
+}
+
+// Tables to tables with up to three items at once, each group in a process of its own, against the
+// same session run one item after another: the same rows in every table, the same outline, counts
+// and list of failed items, the same lines of each item (as one block), the same exit code. The
+// session lists a child table before its parent (the key joins them into one group), a table whose
+// rows break a NOT NULL (partly), a source table that is not there (failed) and one to be created.
+TEST_P(SessionRunOn, ParallelItemsEndAsTheyWouldOneAfterAnother) {
+    Fresh(QString::fromLatin1(GetParam().source), QString::fromLatin1(GetParam().target));
+    const auto s = [this](const char *table) { return m_source->Table(QLatin1String(table)); };
+    const auto t = [this](const char *table) { return m_target->Table(QLatin1String(table)); };
+    m_source->Run(QStringLiteral("create table %1 (id integer primary key, name varchar(20));"
+                                 "insert into %1 values (1, 'a'); insert into %1 values (2, 'b');"
+                                 "create table %2 (id integer primary key, parent_id integer);"
+                                 "insert into %2 values (10, 1); insert into %2 values (11, 2);"
+                                 "insert into %2 values (12, 1);"
+                                 "create table %3 (id integer primary key, name varchar(20));"
+                                 "insert into %3 values (1, 'x'); insert into %3 values (2, NULL);"
+                                 "insert into %3 values (3, 'z');"
+                                 "create table %4 (id integer primary key, name varchar(20));"
+                                 "insert into %4 values (5, 'new');"
+                                 "create table %5 (id integer primary key, name varchar(20));"
+                                 "insert into %5 values (1, 'one'); insert into %5 values (2, 'two')")
+                      .arg(s("parents"), s("children"), s("strict"), s("fresh"), s("solo")));
+    const QString createTargets =
+        QStringLiteral(
+            "create table %1 (id integer primary key, name varchar(20));"
+            "create table %2 (id integer primary key, parent_id integer not null references %1 (id));"
+            "create table %3 (id integer primary key, name varchar(20) not null);"
+            "create table %4 (id integer primary key, name varchar(20))")
+            .arg(t("parents"), t("children"), t("strict"), t("solo"));
+    QList<TItemMapItem> items;
+    for (const char *table : {"children", "solo", "strict", "ghost", "parents", "fresh"})
+        items.append({true, QLatin1String(table),
+                      qstrcmp(table, "fresh") == 0 || qstrcmp(table, "ghost") == 0 ? TItemMapItem::ToBeCreated
+                                                                                   : QLatin1String(table)});
+    const QStringList tables{"parents", "children", "strict", "solo", "fresh"};
+    struct TRun {
+        QStringList outline, records, errors;
+        QList<QStringList> rows;
+        int exitCode = -1;
+    };
+    for (const QString &loadType : {TDestTableOptions::Append, TDestTableOptions::Replace}) {
+        SCOPED_TRACE(loadType.toStdString());
+        const QString file = m_files->Save(*m_files->TablesToTables(items, {}, loadType), m_folder,
+                                           QStringLiteral("parallel"));
+        const bool replace = loadType == TDestTableOptions::Replace;
+        // Replace empties every table before the first item (here, before the first process starts).
+        const auto run = [&](const QStringList &arguments) {
+            for (const char *table : {"children", "parents", "strict", "solo", "fresh"})
+                m_target->Run(QStringLiteral("drop table if exists %1").arg(t(table)));
+            m_target->Run(createTargets);
+            if (replace)
+                m_target->Run(
+                    QStringLiteral("insert into %1 values (9, 'stale'); insert into %2 values (99, 9)")
+                        .arg(t("parents"), t("children")));
+            const QStringList lines = Run(QStringList{QStringLiteral("session=") + file} + arguments);
+            TRun result;
+            for (const QString &line : Outline(lines))
+                if (!line.startsWith(QStringLiteral("Parallel items: ")) && !line.startsWith(u'['))
+                    result.outline.append(line);
+            for (const QString &line : lines)
+                if (line.startsWith(QStringLiteral("[error]\t")))
+                    result.errors.append(line);
+            result.records = RecordLines(lines);
+            result.records.sort();
+            for (const QString &table : tables)
+                result.rows.append(TargetRows(table));
+            result.exitCode = m_exitCode;
+            return std::make_pair(result, lines);
+        };
+        const auto [serial, serialLines] = run({});
+        EXPECT_EQ(serial.exitCode, ExitItemsFailed) << serialLines.join(u'\n').toStdString();
+        EXPECT_EQ(serial.rows.at(0), QStringList({"1|a", "2|b"}));
+        EXPECT_EQ(serial.rows.at(1), QStringList({"10|1", "11|2", "12|1"}));
+        EXPECT_EQ(serial.rows.at(2), QStringList({"1|x", "3|z"}));
+        EXPECT_EQ(serial.rows.at(4), QStringList({"5|new"}));
+        const auto [parallel, parallelLines] = run({QStringLiteral("parallel=3")});
+        const QString log = parallelLines.join(u'\n');
+        // children and parents are one group: five groups of six items.
+        EXPECT_TRUE(parallelLines.contains(QStringLiteral("[info]\tParallel items: 3 (5 groups)")))
+            << log.toStdString();
+        EXPECT_EQ(parallel.outline, serial.outline) << log.toStdString();
+        EXPECT_EQ(parallel.records, serial.records) << log.toStdString();
+        EXPECT_EQ(parallel.rows, serial.rows) << log.toStdString();
+        EXPECT_EQ(parallel.exitCode, serial.exitCode);
+        // The list of failed items closes both logs in the same order; the items' errors are the same.
+        const qsizetype summary = serial.errors.indexOf(QStringLiteral("[error]\tFailed (partly) tables:"));
+        ASSERT_GE(summary, 0) << serialLines.join(u'\n').toStdString();
+        EXPECT_EQ(parallel.errors.mid(parallel.errors.size() - (serial.errors.size() - summary)),
+                  serial.errors.mid(summary));
+        QStringList serialErrors = serial.errors, parallelErrors = parallel.errors;
+        serialErrors.sort();
+        parallelErrors.sort();
+        EXPECT_EQ(parallelErrors, serialErrors);
     }
 }
 

@@ -157,10 +157,12 @@ public:
         SetColumns(*session, dest, columns);
         return session;
     }
-    //! Tables to tables, appended: each map item pairs a source table with a destination table or
-    //! "To Be Created"; the fields maps (source table, map) are those of the existing destinations.
-    std::unique_ptr<TConvertSession> TablesToTables(const QList<TItemMapItem> &items,
-                                                    const QList<QPair<QString, QString>> &fieldsMaps) const {
+    //! Tables to tables, appended unless told otherwise: each map item pairs a source table with a
+    //! destination table or "To Be Created"; the fields maps (source table, map) are those of the
+    //! existing destinations.
+    std::unique_ptr<TConvertSession>
+    TablesToTables(const QList<TItemMapItem> &items, const QList<QPair<QString, QString>> &fieldsMaps,
+                   const QString &loadType = TDestTableOptions::Append) const {
         auto session = New(QStringLiteral("TableSetToTableSet"));
         QStringList sources;
         for (const TItemMapItem &item : items)
@@ -168,7 +170,7 @@ public:
         ChooseSources(*session, sources);
         auto &dest = dynamic_cast<TNItemDestSetOptions &>(session->DestSetOptions());
         dest.ContainOptions().SchemaOptions().SetSchema(m_target.Schema());
-        dest.ContainOptions().BatchOptions().SetLoadType(TDestTableOptions::Append);
+        dest.ContainOptions().BatchOptions().SetLoadType(loadType);
         auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
         map.Items() = items;
         auto &destColumns = static_cast<TTableItemMapDestColumnOptions &>(map.DestColumnOptions());

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 
 using namespace tessaline;
 using namespace tessaline::test;
@@ -741,4 +744,64 @@ TEST_F(SessionRun, ValidationFailsOnlyTheItemShortOfRows) {
     EXPECT_EQ(outline.mid(outline.size() - 6), ItemsSummary(2, 1, {item})) << lines.join(u'\n').toStdString();
     EXPECT_EQ(m_exitCode, ExitItemsFailed);
     EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from numbers_copy")), QStringList{"23"});
+}
+
+// A stop (SIGTERM, as a scheduler or Ctrl+C sends one) while several items run in processes of their
+// own ends each running item between rows: every item that started reports the rows its table holds,
+// the run's total is what the tables hold, "Stopped" is said once and the run fails.
+TEST_F(SessionRun, StopEndsEveryRunningItemBetweenRows) {
+    const QStringList tables{"big1", "big2", "big3"};
+    for (const QString &table : tables) {
+        m_source->Run(QStringLiteral("create table %1 (id integer primary key, name varchar(40));"
+                                     "insert into %1 with recursive n(i) as (select 1 union all select i + 1 "
+                                     "from n where i < 400000) select i, 'row ' || i from n")
+                          .arg(table));
+        m_target->Run(
+            QStringLiteral("create table %1 (id integer primary key, name varchar(40))").arg(table));
+    }
+    QList<TItemMapItem> items;
+    for (const QString &table : tables)
+        items.append({true, table, table});
+    const QString file = m_files->Save(*TablesToTables(items, {}), m_folder, QStringLiteral("stop"));
+
+    QFile::remove(m_log);
+    QProcess process;
+    process.setProgram(Program);
+    process.setArguments({QStringLiteral("session=") + file, QStringLiteral("parallel=2"),
+                          QStringLiteral("write_mode=one_by_one"), QStringLiteral("logfile=") + m_log});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    // Stopped once both processes are loading.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && process.state() == QProcess::Running &&
+           LogLines(m_log).filter(QStringLiteral("Parallel items: ")).isEmpty())
+        QThread::msleep(20);
+    QThread::msleep(1500);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before it could be stopped";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QStringList lines = LogLines(m_log);
+    const QString log = lines.join(u'\n');
+    EXPECT_EQ(process.exitCode(), ExitItemsFailed) << log.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("[warn]\tStopped")), 1) << log.toStdString();
+
+    qint64 held = 0;
+    for (const QString &table : tables) {
+        const qint64 rows =
+            m_target->Rows(QStringLiteral("select count(*) from %1").arg(table)).value(0).toLongLong();
+        held += rows;
+        // An item that ran says its rows in its block, after the line naming its table.
+        const qsizetype at = lines.indexOf(QStringLiteral("[info]\tFrom Table: ") + table);
+        if (at < 0) {
+            EXPECT_EQ(rows, 0) << table.toStdString();
+            continue;
+        }
+        ASSERT_LT(at + 2, lines.size());
+        EXPECT_TRUE(lines.at(at + 2).contains(QStringLiteral("\t%1 records ").arg(rows)))
+            << table.toStdString() << ": " << lines.at(at + 2).toStdString();
+    }
+    EXPECT_LT(held, 3 * 400000);
+    EXPECT_TRUE(lines.contains(QStringLiteral("[info]\tTotal Convert Records: %1").arg(held)))
+        << log.toStdString();
 }
