@@ -420,9 +420,12 @@ void TConvertSessionExecutor::RunInParallel(const QList<QList<int>> &groups,
         // The process ended before it could say how its items went: its whole log stays in the run's.
         if (Outputer()) {
             Outputer()->OutputLogged(FileBytes(part.LogFile, 0, FileSize(part.LogFile)));
-            Outputer()->Output(QStringLiteral("The process of %1 ended with exit code %2")
-                                   .arg(part.Labels)
-                                   .arg(ended ? part.Process->exitCode() : -1),
+            Outputer()->Output(part.Process->error() == QProcess::FailedToStart
+                                   ? QStringLiteral("Cannot start the process of %1: %2")
+                                         .arg(part.Labels, part.Process->errorString())
+                                   : QStringLiteral("The process of %1 ended with exit code %2")
+                                         .arg(part.Labels)
+                                         .arg(ended ? part.Process->exitCode() : -1),
                                TLogLevel::Error);
         }
         for (qsizetype k = items.size(); k < part.Places.size(); ++k) {

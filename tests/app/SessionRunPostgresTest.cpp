@@ -165,9 +165,13 @@ protected:
     //! password given.
     QString TunnelledSession(const QString &sshPassword) {
         Fresh(QStringLiteral("Sqlite"), QStringLiteral("Postgres"));
-        const QString file = m_files->Save(
-            *m_files->TableToTable(QStringLiteral("customers"), QStringLiteral("clients"), Columns), m_folder,
-            QStringLiteral("tunnel"));
+        return Tunnelled(
+            *m_files->TableToTable(QStringLiteral("customers"), QStringLiteral("clients"), Columns),
+            sshPassword);
+    }
+    //! The session saved with a "TargetDB" section that reaches the server through the tunnel.
+    QString Tunnelled(TConvertSession &session, const QString &sshPassword) {
+        const QString file = m_files->Save(session, m_folder, QStringLiteral("tunnel"));
         auto &option = dynamic_cast<TPostgresDBLogonOption &>(m_target->Option());
         // Only the SSH server's side knows the database's host: a run that went around the tunnel
         // could not reach it.
@@ -206,6 +210,24 @@ TEST_F(SessionRunThroughSSH, ConvertsIntoTheServerBehindTheTunnel) {
         EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
         EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
     }
+}
+
+// Items run in processes of their own each reach the server through a tunnel of their own.
+TEST_F(SessionRunThroughSSH, ParallelItemsReachTheServerThroughTheTunnel) {
+    Fresh(QStringLiteral("Sqlite"), QStringLiteral("Postgres"));
+    const QString file =
+        Tunnelled(*m_files->TablesToTables({{true, QStringLiteral("customers"), QStringLiteral("clients")},
+                                            {true, QStringLiteral("orders"), QStringLiteral("orders_copy")}},
+                                           {}),
+                  m_ssh.Password());
+    const QStringList lines = Run({QStringLiteral("session=") + file, QStringLiteral("parallel=2")});
+    const QString log = lines.join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("[info]\tParallel items: 2 (2 groups)"))) << log.toStdString();
+    EXPECT_EQ(m_exitCode, 0) << log.toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("clients")), Customers);
+    EXPECT_EQ(TargetRows(QStringLiteral("orders_copy")),
+              QStringList({QStringLiteral("10|5.50"), QStringLiteral("11|7.25")}));
+    EXPECT_FALSE(ReadBytes(m_log).contains(m_ssh.Password().toUtf8()));
 }
 
 // A tunnel that cannot open converts nothing, and the log says why; a run from the command line
