@@ -11,20 +11,30 @@
 #   bench/conversion-bench.sh [rows]                  (default 1000000)
 #   bench/conversion-bench.sh --memory [rows ...]     (default 1000000 3000000): peak memory of one
 #                                                     mode per direction at each size
+#   bench/conversion-bench.sh --parallel [orders ...] (default 300000 900000): the demo's four tables
+#                                                     (scripts/make-demo-source.py with that many
+#                                                     orders) SQLite -> PostgreSQL, tables to tables,
+#                                                     with parallel=1, 2 and 4 (PARALLEL narrows it)
 #
 # Needs the build's tessaline and tessaline_bench_logons ($TESSALINE_BUILD_DIR, else build/), python3,
 # sqlite3 and PostgreSQL 15; installs pgloader with apt-get when it is missing and the script may
 # (root), else leaves its row out. MODES and DIRECTIONS narrow a run ("batch_operate",
 # "sqlite-pg pg-pg pg-sqlite"); READ_BUFFER sets [DBRead] ReadBuffer, READ_AHEAD (1 or 0) [DBRead]
-# ReadAhead; KEEP_WORK=1 keeps the logs, session files and SQLite files.
+# ReadAhead, READ_AHEADS="0 1" runs each mode with each; KEEP_WORK=1 keeps the logs, session files and
+# SQLite files.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALINE_BUILD_DIR:-$root/build}
 memory=0
+parallel=0
 if [ "${1:-}" = "--memory" ]; then
     memory=1
     shift
     sizes=${*:-1000000 3000000}
+elif [ "${1:-}" = "--parallel" ]; then
+    parallel=1
+    shift
+    sizes=${*:-300000 900000}
 else
     sizes=${1:-1000000}
 fi
@@ -193,9 +203,10 @@ check() { # expected sum, actual sum, label
     echo "**DIFFERS** (${2%% *} rows; values differ: ${differing:-none})"
 }
 
-convert() { # direction, mode
+convert() { # direction, mode[, read-ahead 0 or 1]
     direction=$1
     mode=$2
+    ahead=${3:-${READ_AHEAD:-}}
     case $direction in
     sqlite-pg) from=sqlite to=postgres label="SQLite → PostgreSQL" ;;
     pg-pg) from=postgres to=postgres label="PostgreSQL → PostgreSQL" ;;
@@ -203,19 +214,21 @@ convert() { # direction, mode
     esac
     if [ "$to" = postgres ]; then new_pg_target; else new_sqlite_target; fi
     printf '[DBWrite]\nWriteMode=%s\n' "$mode" >"$config"
-    [ -z "${READ_BUFFER:-}${READ_AHEAD:-}" ] || printf '[DBRead]\n' >>"$config"
+    [ -z "${READ_BUFFER:-}$ahead" ] || printf '[DBRead]\n' >>"$config"
     [ -z "${READ_BUFFER:-}" ] || printf 'ReadBuffer=%s\n' "$READ_BUFFER" >>"$config"
-    [ -z "${READ_AHEAD:-}" ] || printf 'ReadAhead=%s\n' "$READ_AHEAD" >>"$config"
+    [ -z "$ahead" ] || printf 'ReadAhead=%s\n' "$ahead" >>"$config"
+    shown="\"$mode\""
+    [ -z "${3:-}" ] || shown="$shown, ReadAhead=$ahead"
     session="$work/$direction.uld"
     rm -f "$session"
     write_session "$session" "$from" "$to"
     log="$work/$direction-$mode.log"
     rm -f "$log"
-    say "$label, $mode"
+    say "$label, $shown"
     if ! measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
         XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
         ${RUN_WITH:-} "$program" "session=$session" "logfile=$log"; then
-        record "$label" "\"$mode\"" 0 - - - - "run failed"
+        record "$label" "$shown" 0 - - - - "run failed"
         return
     fi
     # The run's summary counts the rows it refused; the first reasons go to standard error.
@@ -230,7 +243,7 @@ convert() { # direction, mode
         verdict=$(check "$sqlite_source_sum" "$got" "$label $mode" sqlite)
     fi
     [ "$errors" -eq 0 ] || verdict="$verdict, $errors rows refused"
-    record "$label" "\"$mode\"" "${got%% *}" "$wall" "$cpu" "$server" "$peak" "$verdict"
+    record "$label" "$shown" "${got%% *}" "$wall" "$cpu" "$server" "$peak" "$verdict"
 }
 
 references() {
@@ -263,6 +276,46 @@ EOF
         "$(check "$pg_source_sum" "$got" "psql copy" postgres)"
 }
 
+# The demo's four tables from SQLite into PostgreSQL, all to be created and without foreign keys (so
+# that each is a group of its own), with the items run parallel at a time.
+demo_tables="customers products orders order_lines"
+demo_run() { # orders, parallel
+    psql_run -c "drop table if exists $(echo $demo_tables | tr ' ' ',')"
+    printf '[Convert]\nParallelItems=1\n' >"$config"
+    session="$work/demo.ula"
+    maps=$(echo $demo_tables | awk '{ for (i = 1; i <= NF; i++) printf "%s-1;%s;To Be Created", (i > 1 ? "|" : ""), $i }')
+    cat >"$session" <<EOF
+[Load]
+ConvertType=TableSetToTableSet
+SourceType=TableSet
+DestType=TableSet
+SelectedItems=$(echo $demo_tables | tr ' ' ',')
+DestSchema=public
+LoadType=Append
+TableMaps=$maps
+ForeignKeys=0
+ErrorsToAllow=50
+EOF
+    "$logons" "$session" SourceDB sqlite "$work/demo-source.db"
+    "$logons" "$session" TargetDB postgres
+    log="$work/demo-$1-$2.log"
+    rm -f "$log"
+    say "demo with $1 orders, parallel=$2"
+    label="demo, 4 tables (SQLite → PostgreSQL)"
+    if ! measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
+        "$program" "session=$session" "logfile=$log" "parallel=$2"; then
+        record "$label" "parallel=$2" 0 - - - - "run failed"
+        return
+    fi
+    got=0
+    for table in $demo_tables; do got=$((got + $(psql -XAt -c "select count(*) from $table"))); done
+    verdict="same"
+    [ "$got" -eq "$demo_rows" ] || verdict="**DIFFERS** ($got rows of $demo_rows)"
+    grep -q "Failed (partly) 0 tables" "$log" || verdict="$verdict, an item failed"
+    record "$label" "parallel=$2" "$got" "$wall" "$cpu" "$server" "$peak" "$verdict"
+}
+
 prepare_data() { # rows
     say "generating $1 rows"
     python3 "$data_script" "$1" "$work/data.csv" "$work/source.db"
@@ -276,7 +329,17 @@ prepare_data() { # rows
 # The commit the program was built from: COMMIT when the build comes from an exported tree.
 commit=${COMMIT:-$(git -C "$root" log -1 --format='%h' 2>/dev/null || echo unknown)}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-if [ "$memory" -eq 1 ]; then
+if [ "$parallel" -eq 1 ]; then
+    for orders in $sizes; do
+        say "generating the demo with $orders orders"
+        python3 "$root/scripts/make-demo-source.py" "$work/demo-source.db" --orders "$orders" >/dev/null
+        demo_rows=0
+        for table in $demo_tables; do
+            demo_rows=$((demo_rows + $(sqlite3 "$work/demo-source.db" "select count(*) from $table")))
+        done
+        for items in ${PARALLEL:-1 2 4}; do demo_run "$orders" "$items"; done
+    done
+elif [ "$memory" -eq 1 ]; then
     for rows in $sizes; do
         prepare_data "$rows"
         for direction in $directions; do convert "$direction" "${MODES:-batch_operate}"; done
@@ -285,7 +348,13 @@ else
     prepare_data "$sizes"
     references
     for direction in $directions; do
-        for mode in $modes; do convert "$direction" "$mode"; done
+        if [ -n "${READ_AHEADS:-}" ]; then
+            for ahead in $READ_AHEADS; do
+                for mode in $modes; do convert "$direction" "$mode" "$ahead"; done
+            done
+        else
+            for mode in $modes; do convert "$direction" "$mode"; done
+        fi
     done
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
