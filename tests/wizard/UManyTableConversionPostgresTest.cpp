@@ -5,6 +5,8 @@
 
 #include "ConvertPageFixture.h"
 #include "TestSupport.h"
+#include "log/ULog.h"
+#include "log/ULogAppender.h"
 #include "wizard/UNToNItemMapController.h"
 #include "wizard/UTableFieldMapController.h"
 #include "wizard/UWizardDlg.h"
@@ -100,6 +102,8 @@ class ManyTableConversion : public ConvertPage {
 protected:
     void SetUp() override {
         ConvertPage::SetUp();
+        // As the program keeps it, from the logons on: the log the window shows and reports send.
+        m_debugLog = &TLog::InstallDebugMemoryLog();
         QProcess python;
         python.start(QStringLiteral("python3"), {SourceDir() + QStringLiteral("/scripts/make-demo-source.py"),
                                                  m_folder + QStringLiteral("/source.db"),
@@ -158,6 +162,8 @@ protected:
         for (qsizetype i = 0; i < source.size(); ++i)
             ASSERT_EQ(target.at(i), source.at(i)) << "row " << i;
     }
+
+    TMemoryLogAppender *m_debugLog = nullptr;
 };
 
 TEST_F(ManyTableConversion, FourTablesIntoTwoExistingAndTwoCreatedOnesWithOneMapEdited) {
@@ -230,6 +236,10 @@ TEST_F(ManyTableConversion, FourTablesIntoTwoExistingAndTwoCreatedOnesWithOneMap
                        {TItemMapView::SourceItemColumn, TItemMapView::DestItemColumn,
                         TItemMapView::ResultColumn, TItemMapView::RowsColumn}),
               results);
+    // The debug log of the logons, the session template and the run holds no password.
+    const QString debugText = m_debugLog->GetText();
+    EXPECT_TRUE(debugText.contains(QStringLiteral("Start Convert")));
+    EXPECT_FALSE(debugText.contains(m_server.Password())) << "the database password is in the debug log";
 }
 
 TEST_F(ManyTableConversion, ThreeYearlyTablesIntoOne) {
