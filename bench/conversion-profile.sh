@@ -9,7 +9,8 @@
 #     modes    write modes, blank separated (default "one_by_one batch_operate")
 #     targets  "sqlite", "postgres" or both (default "sqlite postgres")
 #     tool     empty: plain runs, timed; "callgrind": each run under valgrind's callgrind (instruction
-#              counts, repeatable), the profiles kept as $out/callgrind.<target>.<mode>
+#              counts, repeatable), the profiles kept as $out/callgrind.<target>.<mode>; "perf":
+#              sampled with call graphs by perf record, kept as $out/perf.<target>.<mode>
 #
 # Prints one line per run: target, mode, rows, seconds, rows/s, the program's CPU seconds (user and
 # system; the server's work is not in them), and an md5 of the target table's contents (the same for
@@ -147,6 +148,10 @@ sqlite3.connect(sys.argv[1]).execute('create table dst (id integer primary key, 
             # shellcheck disable=SC2086
             valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$target.$mode" -q \
                 "$program" session="$session" logfile="$log" $logon
+        elif [ "$tool" = perf ]; then
+            # shellcheck disable=SC2086
+            perf record -q -g -o "$out/perf.$target.$mode" -- \
+                "$program" session="$session" logfile="$log" $logon >/dev/null 2>&1
         else
             # shellcheck disable=SC2086
             /usr/bin/time -f "%U %S" -o "$out/cpu" "$program" session="$session" logfile="$log" $logon
@@ -159,7 +164,7 @@ sqlite3.connect(sys.argv[1]).execute('create table dst (id integer primary key, 
         fi
         seconds=$(echo "$end - $start" | bc -l)
         cpu=-
-        [ "$tool" = callgrind ] || cpu=$(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu")
+        [ -n "$tool" ] || cpu=$(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu")
         printf '%s\t%s\t%s\t%.2f\t%.0f\t%s\t%s\n' "$target" "$mode" "$converted" "$seconds" \
             "$(echo "$converted / $seconds" | bc -l)" "$cpu" "$(contents_md5 "$target")"
     done

@@ -210,3 +210,40 @@ TEST(CommaText, QuotesWhatNeedsIt) {
 }
 
 } // namespace
+
+// Items that a foreign key joins, or that load one table, stay in one group; a group handed to
+// another process as a part runs there as the same items, in the same order, with Replace's
+// emptying done.
+TEST_F(NToNItemMapOptions, GroupsKeepJoinedItemsTogetherAndPartsRunTheSameItems) {
+    Run(*m_source, QStringLiteral("create table extra (id integer, name varchar(20));"
+                                  "create table dad (id integer primary key);"
+                                  "create table kid (id integer primary key, dad_id integer)"));
+    Run(*m_dest,
+        QStringLiteral("create table parent (id integer primary key);"
+                       "create table child (id integer primary key, dad_id integer references parent (id))"));
+    const QByteArray maps =
+        "-1;customers;clients|-1;extra;clients|-1;kid;child|-1;dad;parent|-1;orders;To Be Created";
+    const std::unique_ptr<TConvertSession> session = Load(maps);
+    auto &map = dynamic_cast<TNToNItemMapOptions &>(session->ItemMapOptions());
+    session->BeforeConvertAll();
+    QStringList order;
+    for (int place = 0; place < session->ItemCount(); ++place)
+        order.append(map.ItemNames(place).Source);
+    ASSERT_EQ(order, (QStringList{"customers", "extra", "dad", "kid", "orders"}));
+    EXPECT_EQ(map.IndependentGroups(), (QList<QList<int>>{{0, 1}, {2, 3}, {4}}));
+    // Replace emptied the tables there: a part says so for each of its items.
+    const QString part = map.RunPart({2, 3});
+    EXPECT_EQ(part, QStringLiteral("3:1,2:1"));
+    session->AfterConvertAll();
+
+    const std::unique_ptr<TConvertSession> other = Load(maps);
+    auto &otherMap = dynamic_cast<TNToNItemMapOptions &>(other->ItemMapOptions());
+    EXPECT_EQ(otherMap.PrepareRunPart(part), 2);
+    EXPECT_EQ(otherMap.ItemNames(0).Source, QStringLiteral("dad"));
+    EXPECT_EQ(otherMap.ItemNames(1).Source, QStringLiteral("kid"));
+    for (const QString &bad : {QString(), QStringLiteral("9:0"), QStringLiteral("1:0,1:0"),
+                               QStringLiteral("x"), QStringLiteral("1:2")})
+        EXPECT_EQ(ErrorOf([&] { otherMap.PrepareRunPart(bad); }),
+                  QStringLiteral("No items of this session: ") + bad)
+            << bad.toStdString();
+}
