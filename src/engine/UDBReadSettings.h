@@ -10,8 +10,9 @@ public:
     //! "DBRead"/"ReadBuffer" (or "Unload"/"ReadBuffer"), read on first use; a value outside 1..65535
     //! gives the default.
     static int ReadBuffer();
-    // Off: on the measured machines reading ahead did not make a run faster (docs/performance.md).
-    static constexpr bool DefaultReadAhead = false;
+    // On: with the program's allocator, reading ahead made every measured direction and write mode
+    // faster (docs/performance.md).
+    static constexpr bool DefaultReadAhead = true;
     //! "DBRead"/"ReadAhead", read on first use: a database source is read on a thread of its own
     //! while the row loop converts and writes (TReadAheadDataReader).
     static bool ReadAhead();
