@@ -90,7 +90,7 @@ TEST_F(SessionRun, LogonsFromTheCommandLineKeys) {
 
 // Without a choice the target kind's own write mode loads; write_mode= chooses another, and a name
 // that is no write mode stops the run before anything is loaded.
-TEST_F(SessionRun, WriteModeIsTheKindsUnlessTheCommandLineChooses) {
+TEST_F(SessionRun, WriteModeIsTheKindsAndItemsRunOneByOneUnlessTheCommandLineChooses) {
     const QString file = m_files->Save(*TableToTable(QStringLiteral("customers"), QStringLiteral("clients")),
                                        m_folder, QStringLiteral("job"));
     const struct {
@@ -103,6 +103,11 @@ TEST_F(SessionRun, WriteModeIsTheKindsUnlessTheCommandLineChooses) {
         {"write_mode=fastest", 2,
          "[error]\tunknown write_mode \"fastest\": give one_by_one, batch_operate, loader, values_array or "
          "simple_upsert"},
+        // A session of one item runs it here, whatever "parallel" says; a count that is none stops the run.
+        {"parallel=4", 0, "[info]\tWrite mode \"batch_operate\" (the default for SQLite targets)"},
+        {"parallel=0", 2, "[error]\tparallel=\"0\": give the number of items to run at once, 1 or more"},
+        {"parallel=many", 2,
+         "[error]\tparallel=\"many\": give the number of items to run at once, 1 or more"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.argument ? c.argument : "no write_mode");
@@ -114,8 +119,8 @@ TEST_F(SessionRun, WriteModeIsTheKindsUnlessTheCommandLineChooses) {
         EXPECT_TRUE(lines.contains(QLatin1String(c.line))) << lines.join(u'\n').toStdString();
     }
     EXPECT_EQ(m_target->Rows(QStringLiteral("select count(*) from clients")),
-              QStringList{QStringLiteral("6")})
-        << "the two runs loaded three rows each, the refused one none";
+              QStringList{QStringLiteral("9")})
+        << "the three runs loaded three rows each, the refused ones none";
 }
 
 TEST_F(SessionRun, WorkspaceRunsItsSessionsInListOrder) {
