@@ -5,7 +5,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ ccache pkg-config git
 qt6-base-dev libqscintilla2-qt6-dev libgl-dev
 unixodbc unixodbc-dev libsqliteodbc odbc-postgresql tdsodbc sqlite3
-libssh-dev libssl-dev libpq-dev libjemalloc-dev openssh-server cron
+libssh-dev libssl-dev libpq-dev libjemalloc-dev libsqlite3-dev openssh-server cron
 libgtest-dev libgmock-dev libbenchmark-dev
 postgresql postgresql-client python3 locales
 xvfb xauth fonts-dejavu-core"
