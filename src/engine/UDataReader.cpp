@@ -11,7 +11,11 @@ const QString EmptyText = QStringLiteral("");
 } // namespace
 
 QString TDataReader::GetPositionText() const {
-    return QStringLiteral(" Row ") + QString::number(GetIndex());
+    return PositionText(GetIndex());
+}
+
+QString TDataReader::PositionText(int index) {
+    return QStringLiteral(" Row ") + QString::number(index);
 }
 
 QString TDataReader::GetDebugText() const {

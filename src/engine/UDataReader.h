@@ -20,6 +20,8 @@ public:
 
     virtual int GetIndex() const { return m_index; }
     virtual QString GetPositionText() const;
+    //! The position text of a row of the index, as readers give it.
+    static QString PositionText(int index);
     virtual bool HasHeaderRow() const { return m_hasHeaderRow; }
     virtual QString GetDebugText() const;
     virtual void Open() = 0;

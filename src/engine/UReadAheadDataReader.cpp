@@ -136,7 +136,6 @@ bool TReadAheadDataReader::ReadRow(TBlock &block, std::exception_ptr &nextError,
     const int at = block.Count++;
     TRow &row = block.Rows[size_t(at)];
     row.Index = inner.GetIndex();
-    row.Position = inner.GetPositionText();
     row.NextError = std::exchange(nextError, nullptr);
     row.NextLost = nextLost;
     row.HasNext = false;
@@ -223,7 +222,9 @@ int TReadAheadDataReader::GetIndex() const {
 }
 
 QString TReadAheadDataReader::GetPositionText() const {
-    return m_row ? m_row->Position : Inner()->GetPositionText();
+    // Made when asked (for an error) rather than for every row on the worker: a reader's position text
+    // is that of its index.
+    return m_row ? PositionText(m_row->Index) : Inner()->GetPositionText();
 }
 
 void TReadAheadDataReader::Open() {

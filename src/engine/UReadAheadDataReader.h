@@ -58,7 +58,6 @@ private:
     //! One position of the source as the row loop meets it.
     struct TRow {
         int Index = 0;
-        QString Position;
         bool HasNext = false;
         //! HasNext failed.
         std::exception_ptr HasNextError;
