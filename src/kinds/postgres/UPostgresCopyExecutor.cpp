@@ -207,17 +207,35 @@ private:
 
     // UTF-8 with COPY's escapes for the backslash and the characters that end a field or a row.
     void AppendText(const QString &value) {
+        const auto units = std::size_t(value.size());
+        // At most three bytes per UTF-16 unit: an escape is two, a letter of the basic plane three,
+        // a surrogate pair four for its two units. A short value is encoded on the stack and appended
+        // once, so that the chunk is not first filled with zeros for three times its length.
+        if (units <= ShortUnits) {
+            char buffer[ShortUnits * 3];
+            Out->append(buffer, std::size_t(Encode(value, buffer) - buffer));
+            return;
+        }
         std::string &out = *Out;
         const std::size_t start = out.size();
-        // At most three bytes per UTF-16 unit: an escape is two, a letter of the basic plane three,
-        // a surrogate pair four for its two units.
-        out.resize(start + std::size_t(value.size()) * 3);
-        char *d = out.data() + start;
+        out.resize(start + units * 3);
+        char *end = Encode(value, out.data() + start);
+        out.resize(std::size_t(end - out.data()));
+    }
+
+    static constexpr std::size_t ShortUnits = 256;
+
+    //! Writes the value's COPY text from d on; returns the end.
+    static char *Encode(const QString &value, char *d) {
         const auto *p = reinterpret_cast<const char16_t *>(value.constData());
         const char16_t *end = p + value.size();
         while (p < end) {
             const char32_t c = *p++;
             if (c < 0x80) {
+                if (c >= 0x20 && c != u'\\') {
+                    *d++ = char(c);
+                    continue;
+                }
                 const char escape = c == u'\\'   ? '\\'
                                     : c == u'\t' ? 't'
                                     : c == u'\n' ? 'n'
@@ -248,7 +266,7 @@ private:
             }
             *d++ = char(0x80 | (code & 0x3F));
         }
-        out.resize(std::size_t(d - out.data()));
+        return d;
     }
 };
 

@@ -210,6 +210,12 @@ TEST_F(PostgresCopyLoader, ValuesArriveAsOneByOneWritesThem) {
         // The year 0 and the hour 24: to_date and to_timestamp read them otherwise than the input.
         {QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("0000-01-01"),
          QStringLiteral("2024-01-02 24:00:00"), QStringLiteral("x")},
+        // Texts either side of the length that is encoded on the stack, escapes and four-byte letters
+        // at their ends.
+        {QString(254, u'\u0416') + QStringLiteral("\t\\"), QStringLiteral("2"), QStringLiteral("t"),
+         QStringLiteral("2024-05-06"), QStringLiteral("2024-05-06 07:08:09"), QStringLiteral("y")},
+        {QString(255, u'a') + QStringLiteral("\n😀"), QStringLiteral("3"), QStringLiteral("f"),
+         QStringLiteral("2024-05-07"), QStringLiteral("2024-05-07 07:08:09"), QStringLiteral("z")},
     };
     QList<QStringList> rows;
     for (const TCase &c : cases) {
@@ -230,14 +236,14 @@ TEST_F(PostgresCopyLoader, ValuesArriveAsOneByOneWritesThem) {
         SCOPED_TRACE("no layout: the server reads the texts");
         const TLoad loader = ExpectLoaderAsOneByOne(columns, rows, select);
         // Only rows the server refuses go by statement: the escapes are COPY's.
-        EXPECT_EQ(loader.Route.Copied, 9);
+        EXPECT_EQ(loader.Route.Copied, 11);
         EXPECT_EQ(loader.Route.ByStatement, 2);
     }
     {
         SCOPED_TRACE("ISO layouts: to_date and to_timestamp read them");
         const TLoad loader = ExpectLoaderAsOneByOne(columns, rows, select, isoLayouts);
         // Rows 7, 8, 10 and 12 hold dates of other shapes or out of range.
-        EXPECT_EQ(loader.Route.Copied, 7);
+        EXPECT_EQ(loader.Route.Copied, 9);
         EXPECT_EQ(loader.Route.ByStatement, 4);
     }
 }
