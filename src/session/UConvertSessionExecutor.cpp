@@ -429,10 +429,15 @@ void TConvertSessionExecutor::RunInParallel(const QList<QList<int>> &groups,
                                TLogLevel::Error);
         }
         for (qsizetype k = items.size(); k < part.Places.size(); ++k) {
+            const int place = part.Places.at(k);
+            const TItemNames names = map.ItemNames(place);
             TItemOutcome outcome;
-            outcome.Name = m_convertSession->GetItemLabel(part.Places.at(k));
+            outcome.Name = m_convertSession->GetItemLabel(place);
             outcome.Status = ItemFailed;
-            outcomes[part.Places.at(k)] = outcome;
+            outcome.SourceName = names.Source;
+            outcome.DestName = names.Dest;
+            ReportOutcome(outcome);
+            outcomes[place] = outcome;
         }
     };
     while ((next < groups.size() && !stopping) || !running.empty()) {

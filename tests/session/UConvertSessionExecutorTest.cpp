@@ -117,6 +117,45 @@ TEST_F(ConvertSessionExecutor, AFailingItemStaysInsideItAndTheSummaryCountsIt) {
     EXPECT_EQ(batch.Total, 10);
 }
 
+// Parallel items whose process cannot start, or ends without saying how its items went: each item of
+// the group fails with the reason, the run goes on and its summary counts them.
+TEST_F(ConvertSessionExecutor, APartThatEndsWithoutItsResultFailsItsItems) {
+    CreateTables({QStringLiteral("a"), QStringLiteral("b")});
+    const struct {
+        const char *program;
+        const char *line;
+    } cases[] = {{"/bin/false", "The process of %1 -> %1 ended with exit code 1"},
+                 {"/nonexistent/tessaline", "Cannot start the process of %1 -> %1: "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto session = TablesSession({QStringLiteral("a"), QStringLiteral("b")});
+        TConvertSessionExecutor executor;
+        TRecordingOutputer outputer;
+        TRecordingBatchOutputer batch;
+        executor.SetSession(session.get());
+        executor.SetOutputer(&outputer);
+        executor.SetBatchOutputer(&batch);
+        executor.SetParallelItems(
+            2, QLatin1String(c.program),
+            [](const QString &, const QString &, const QString &) { return QStringList(); });
+        ASSERT_TRUE(executor.Execute());
+        const QString log = outputer.Lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Parallel items: 2 (2 groups)")))
+            << log.toStdString();
+        for (const QString &table : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const QString line = QString::fromLatin1(c.line).arg(table);
+            EXPECT_EQ(outputer.Lines.filter(line).size(), 1) << line.toStdString() << "\n"
+                                                             << log.toStdString();
+        }
+        EXPECT_EQ(From(outputer.Lines, QStringLiteral("Total Convert Records: 0")),
+                  (QStringList{"Total Convert Records: 0", "End Convert", "Total 2 tables",
+                               "Converted 2 tables", "Succeeded 0 tables", "Failed (partly) 2 tables",
+                               "Failed (partly) tables:", "a -> a", "b -> b"}));
+        EXPECT_EQ(executor.FailedItemCount(), 2);
+        EXPECT_EQ(batch.Items, (QStringList{"a:Failed->a", "b:Failed->b"}));
+    }
+}
+
 TEST_F(ConvertSessionExecutor, StopEndsTheItemPartlyAndStartsNoOther) {
     const QStringList names = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
                                QStringLiteral("t4"), QStringLiteral("t5")};
