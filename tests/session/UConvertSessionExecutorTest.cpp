@@ -51,6 +51,18 @@ public:
     qint64 Total = -1;
 };
 
+//! An executor of the session with an outputer and a batch outputer that record.
+struct TRecordedRun {
+    explicit TRecordedRun(TConvertSession &session) {
+        Executor.SetSession(&session);
+        Executor.SetOutputer(&Outputer);
+        Executor.SetBatchOutputer(&Batch);
+    }
+    TConvertSessionExecutor Executor;
+    TRecordingOutputer Outputer;
+    TRecordingBatchOutputer Batch;
+};
+
 class ConvertSessionExecutor : public test::SessionTest {
 protected:
     void CreateTables(const QStringList &names) {
@@ -90,12 +102,10 @@ protected:
 TEST_F(ConvertSessionExecutor, AFailingItemStaysInsideItAndTheSummaryCountsIt) {
     CreateTables({QStringLiteral("a"), QStringLiteral("b")});
     const auto session = TablesSession({QStringLiteral("a"), QStringLiteral("missing"), QStringLiteral("b")});
-    TConvertSessionExecutor executor;
-    TRecordingOutputer outputer;
-    TRecordingBatchOutputer batch;
-    executor.SetSession(session.get());
-    executor.SetOutputer(&outputer);
-    executor.SetBatchOutputer(&batch);
+    TRecordedRun run(*session);
+    TConvertSessionExecutor &executor = run.Executor;
+    const TRecordingOutputer &outputer = run.Outputer;
+    const TRecordingBatchOutputer &batch = run.Batch;
     ASSERT_TRUE(executor.Execute());
 
     EXPECT_EQ(outputer.Lines.first(), QStringLiteral("Start Convert"));
@@ -129,12 +139,9 @@ TEST_F(ConvertSessionExecutor, APartThatEndsWithoutItsResultFailsItsItems) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program);
         const auto session = TablesSession({QStringLiteral("a"), QStringLiteral("b")});
-        TConvertSessionExecutor executor;
-        TRecordingOutputer outputer;
-        TRecordingBatchOutputer batch;
-        executor.SetSession(session.get());
-        executor.SetOutputer(&outputer);
-        executor.SetBatchOutputer(&batch);
+        TRecordedRun run(*session);
+        TConvertSessionExecutor &executor = run.Executor;
+        const TRecordingOutputer &outputer = run.Outputer;
         executor.SetParallelItems(
             2, QLatin1String(c.program),
             [](const QString &, const QString &, const QString &) { return QStringList(); });
@@ -152,7 +159,7 @@ TEST_F(ConvertSessionExecutor, APartThatEndsWithoutItsResultFailsItsItems) {
                                "Converted 2 tables", "Succeeded 0 tables", "Failed (partly) 2 tables",
                                "Failed (partly) tables:", "a -> a", "b -> b"}));
         EXPECT_EQ(executor.FailedItemCount(), 2);
-        EXPECT_EQ(batch.Items, (QStringList{"a:Failed->a", "b:Failed->b"}));
+        EXPECT_EQ(run.Batch.Items, (QStringList{"a:Failed->a", "b:Failed->b"}));
     }
 }
 
