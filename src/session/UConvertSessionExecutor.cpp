@@ -308,6 +308,8 @@ struct TRunningPart {
     QString Labels;
     QString ResultFile;
     QString LogFile;
+    //! What the process wrote to standard error: the one line of a run that could not start.
+    QString ErrorFile;
     std::unique_ptr<QProcess> Process;
 };
 
@@ -396,7 +398,8 @@ void TConvertSessionExecutor::RunInParallel(const QList<QList<int>> &groups,
             m_partArguments(placeTexts.join(QLatin1Char(',')) + QLatin1Char('|') + map.RunPart(places),
                             part.ResultFile, part.LogFile));
         part.Process->setStandardOutputFile(QProcess::nullDevice());
-        part.Process->setStandardErrorFile(stem + QStringLiteral(".err"));
+        part.ErrorFile = stem + QStringLiteral(".err");
+        part.Process->setStandardErrorFile(part.ErrorFile);
         part.Process->start();
         running.push_back(std::move(part));
     };
@@ -420,6 +423,10 @@ void TConvertSessionExecutor::RunInParallel(const QList<QList<int>> &groups,
         // The process ended before it could say how its items went: its whole log stays in the run's.
         if (Outputer()) {
             Outputer()->OutputLogged(FileBytes(part.LogFile, 0, FileSize(part.LogFile)));
+            const QString standardError =
+                QString::fromLocal8Bit(FileBytes(part.ErrorFile, 0, FileSize(part.ErrorFile))).trimmed();
+            if (!standardError.isEmpty())
+                Outputer()->Output(standardError, TLogLevel::Error);
             Outputer()->Output(part.Process->error() == QProcess::FailedToStart
                                    ? QStringLiteral("Cannot start the process of %1: %2")
                                          .arg(part.Labels, part.Process->errorString())

@@ -133,26 +133,38 @@ TEST_F(ConvertSessionExecutor, APartThatEndsWithoutItsResultFailsItsItems) {
     CreateTables({QStringLiteral("a"), QStringLiteral("b")});
     const struct {
         const char *program;
-        const char *line;
-    } cases[] = {{"/bin/false", "The process of %1 -> %1 ended with exit code 1"},
-                 {"/nonexistent/tessaline", "Cannot start the process of %1 -> %1: "}};
+        const char *script;
+        QStringList lines;
+    } cases[] = {
+        {"/bin/false", "", {"The process of %1 -> %1 ended with exit code 1"}},
+        {"/nonexistent/tessaline", "", {"Cannot start the process of %1 -> %1: "}},
+        // A run that could not start says why in one line on standard error.
+        {"/bin/sh",
+         "echo 'tessaline: cannot write the log file' >&2; exit 2",
+         {"tessaline: cannot write the log file", "The process of %1 -> %1 ended with exit code 2"}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program);
         const auto session = TablesSession({QStringLiteral("a"), QStringLiteral("b")});
         TRecordedRun run(*session);
         TConvertSessionExecutor &executor = run.Executor;
         const TRecordingOutputer &outputer = run.Outputer;
+        const QString script = QLatin1String(c.script);
         executor.SetParallelItems(
-            2, QLatin1String(c.program),
-            [](const QString &, const QString &, const QString &) { return QStringList(); });
+            2, QLatin1String(c.program), [&script](const QString &, const QString &, const QString &) {
+                return script.isEmpty() ? QStringList() : QStringList{QStringLiteral("-c"), script};
+            });
         ASSERT_TRUE(executor.Execute());
         const QString log = outputer.Lines.join(QLatin1Char('\n'));
         EXPECT_TRUE(outputer.Lines.contains(QStringLiteral("Parallel items: 2 (2 groups)")))
             << log.toStdString();
         for (const QString &table : {QStringLiteral("a"), QStringLiteral("b")}) {
-            const QString line = QString::fromLatin1(c.line).arg(table);
-            EXPECT_EQ(outputer.Lines.filter(line).size(), 1) << line.toStdString() << "\n"
-                                                             << log.toStdString();
+            for (const QString &text : c.lines) {
+                // A line without the table is said once for each part.
+                const QString line = text.contains(u'%') ? text.arg(table) : text;
+                EXPECT_EQ(outputer.Lines.filter(line).size(), text.contains(u'%') ? 1 : 2)
+                    << line.toStdString() << "\n"
+                    << log.toStdString();
+            }
         }
         EXPECT_EQ(From(outputer.Lines, QStringLiteral("Total Convert Records: 0")),
                   (QStringList{"Total Convert Records: 0", "End Convert", "Total 2 tables",
