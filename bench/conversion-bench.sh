@@ -140,6 +140,12 @@ measure() {
     server=$(echo "$before $after" | awk '{ printf "%.1f", $2 - $1 }')
 }
 
+# Measures the program with the arguments, in the bench's home, without a display.
+measure_program() {
+    measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+        XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen ${RUN_WITH:-} "$program" "$@"
+}
+
 # Writes a table-to-table session of bench_source into bench_target with the logon sections.
 write_session() { # file, source kind, target kind
     file=$1
@@ -225,9 +231,7 @@ convert() { # direction, mode[, read-ahead 0 or 1]
     log="$work/$direction-$mode.log"
     rm -f "$log"
     say "$label, $shown"
-    if ! measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-        XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
-        ${RUN_WITH:-} "$program" "session=$session" "logfile=$log"; then
+    if ! measure_program "session=$session" "logfile=$log"; then
         record "$label" "$shown" 0 - - - - "run failed"
         return
     fi
@@ -302,9 +306,7 @@ EOF
     rm -f "$log"
     say "demo with $1 orders, parallel=$2"
     label="demo, 4 tables (SQLite → PostgreSQL)"
-    if ! measure env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-        XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=offscreen \
-        "$program" "session=$session" "logfile=$log" "parallel=$2"; then
+    if ! measure_program "session=$session" "logfile=$log" "parallel=$2"; then
         record "$label" "parallel=$2" 0 - - - - "run failed"
         return
     fi

@@ -20,6 +20,15 @@ QMutex &LogFileLock() {
     return lock;
 }
 
+//! Appends the bytes to the file; the caller holds LogFileLock.
+void AppendLockedBytes(const QString &fileName, const QByteArray &bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
 } // namespace
 
 QString LogLevelPrefix(TLogLevel level) {
@@ -45,25 +54,17 @@ QString LogTimeStamp() {
 void AppendLogLine(const QString &fileName, const QString &text) {
     if (fileName.isEmpty())
         return;
+    // Stamped under the lock, so that the lines of several writers stay in the order of their times.
     QMutexLocker locker(&LogFileLock());
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray line =
-        EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf);
-    if (file.write(line) != line.size())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    AppendLockedBytes(
+        fileName, EncodeSystemText(QLatin1Char('[') + LogTimeStamp() + QStringLiteral("] ") + text + CrLf));
 }
 
 void AppendLoggedLines(const QString &fileName, const QByteArray &lines) {
     if (fileName.isEmpty() || lines.isEmpty())
         return;
     QMutexLocker locker(&LogFileLock());
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(lines) != lines.size())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    AppendLockedBytes(fileName, lines);
 }
 
 bool TFileLogAppender::CanWrite() const {

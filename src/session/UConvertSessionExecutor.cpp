@@ -136,7 +136,9 @@ void TConvertSessionExecutor::SetRunPart(const QString &part, const QString &res
 TItemOutcome TConvertSessionExecutor::RunItem(int i, int place) {
     m_outcome = TItemOutcome();
     QString itemName;
-    const QString label = m_itemCount > 1 ? m_convertSession->GetItemLabel(i) : QString();
+    // A part's items are items of a run of several.
+    const bool labelled = m_itemCount > 1 || !m_runPart.isEmpty();
+    const QString label = labelled ? m_convertSession->GetItemLabel(i) : QString();
     if (Outputer())
         Outputer()->SetItemLabel(label);
     const auto failed = [&] {
@@ -336,10 +338,7 @@ void TConvertSessionExecutor::RunPartHere() {
         m_itemCount = 0;
         Say(error, TLogLevel::Error);
     }
-    // The item labels are those of the whole run.
-    const int labelCount = m_itemCount;
-    m_itemCount = std::max(m_itemCount, 2);
-    for (int i = 0; i < labelCount && !StopAsked(); ++i) {
+    for (int i = 0; i < m_itemCount && !StopAsked(); ++i) {
         const qint64 from = FileSize(Outputer() ? Outputer()->LogFile() : QString());
         TItemOutcome outcome = RunItem(i, places.at(i));
         outcome.LogFrom = from;
@@ -351,8 +350,7 @@ void TConvertSessionExecutor::RunPartHere() {
             ++failed;
         items.append(OutcomeToJson(outcome));
     }
-    m_failedItemCount = failed + (labelCount - int(items.size())) + (error.isEmpty() ? 0 : 1);
-    m_itemCount = labelCount;
+    m_failedItemCount = failed + (m_itemCount - int(items.size())) + (error.isEmpty() ? 0 : 1);
     if (Outputer())
         Outputer()->SetItemLabel(QString());
     QFile file(m_partResultFile);
